@@ -1,0 +1,11 @@
+# GoogleTest: the system package natively, Debian's shipped sources cross-built for Windows.
+if(T7_WIN32)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(t gtest gtest_main gmock gmock_main)
+    target_link_options(${t} INTERFACE -static)
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()

@@ -1,0 +1,60 @@
+# Sourced by scripts/test and scripts/demo: the private Wine prefix and a private X display.
+# Expects $root (the repository) to be set.
+
+export WINEPREFIX="$root/build/wine/prefix"
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+t7_started_xvfb=
+t7_started_wineserver=
+
+# Creates the 32-bit prefix once; later runs reuse it.
+t7_prepare_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    # A crashing program ends instead of waiting for a debugger dialog nobody can click.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1
+    wineserver -w
+  fi
+}
+
+# Starts Xvfb on the first free display number from 90 and waits for its socket.
+t7_start_xvfb() {
+  local size=${1:-1280x1024x24} n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+    t7_started_xvfb=$!
+    local i
+    for i in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      kill -0 "$t7_started_xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$t7_started_xvfb" 2>/dev/null
+    t7_started_xvfb=
+  done
+  echo "cannot start Xvfb" >&2
+  return 1
+}
+
+# Keeps one wine server alive for the whole run, so each program starts quickly.
+t7_start_wineserver() {
+  wineserver -p >/dev/null 2>&1 && t7_started_wineserver=1
+}
+
+t7_stop_all() {
+  if [ -n "$t7_started_wineserver" ]; then
+    wineserver -k >/dev/null 2>&1
+    t7_started_wineserver=
+  fi
+  if [ -n "$t7_started_xvfb" ]; then
+    kill "$t7_started_xvfb" 2>/dev/null
+    wait "$t7_started_xvfb" 2>/dev/null
+    t7_started_xvfb=
+  fi
+}

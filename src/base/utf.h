@@ -1,0 +1,14 @@
+// Conversions between the core's UTF-16 strings and UTF-8 (command line, JSON, file names).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace t7 {
+
+// Lone surrogates become U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+// Each byte of an invalid or cut-short sequence becomes U+FFFD.
+std::u16string FromUtf8(std::string_view text);
+
+}  // namespace t7

@@ -1,0 +1,339 @@
+#include "tests/harness/harness.h"
+
+#include <gdiplus.h>
+#include <shlwapi.h>
+
+#include <memory>
+
+namespace t7::harness {
+
+namespace {
+
+std::wstring ParentDir(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+struct FindRequest {
+  const std::wstring* title;
+  bool visibleOnly;
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM param) {
+  auto* req = reinterpret_cast<FindRequest*>(param);
+  if (req->visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
+  if (req->processId != 0) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != req->processId) return TRUE;
+  }
+  wchar_t text[512];
+  int n = GetWindowTextW(hwnd, text, 512);
+  if (std::wstring(text, n) == *req->title) {
+    req->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int PngEncoder(CLSID* clsid) {
+  UINT count = 0, size = 0;
+  Gdiplus::GetImageEncodersSize(&count, &size);
+  if (size == 0) return -1;
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
+  Gdiplus::GetImageEncoders(count, size, codecs);
+  for (UINT i = 0; i < count; ++i) {
+    if (wcscmp(codecs[i].MimeType, L"image/png") == 0) {
+      *clsid = codecs[i].Clsid;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+void SendMouseButton(bool right, bool down) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                        : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+  SendInput(1, &in, sizeof(in));
+}
+
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return in;
+}
+
+}  // namespace
+
+std::wstring BinDir() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return ParentDir(std::wstring(path, n));
+}
+
+std::wstring DistDir() { return JoinPath(ParentDir(BinDir()), L"dist"); }
+std::wstring DistVirtualDir() { return JoinPath(ParentDir(BinDir()), L"dist-virtual"); }
+
+std::wstring ScreensDir() {
+  std::wstring dir = JoinPath(ParentDir(ParentDir(BinDir())), L"screens");
+  CreateDirectoryW(dir.c_str(), nullptr);
+  return dir;
+}
+
+std::wstring JoinPath(const std::wstring& dir, const std::wstring& name) {
+  if (dir.empty()) return name;
+  wchar_t last = dir.back();
+  return (last == L'\\' || last == L'/') ? dir + name : dir + L"\\" + name;
+}
+
+bool FileExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
+  return WaitUntil([&] { return FileExists(path); }, timeoutMs);
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount() - start >= timeoutMs) return done();
+    // Keep this thread's own windows (a test's fixtures) responsive while waiting.
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    Sleep(20);
+  }
+}
+
+Process::Process(Process&& other) noexcept : info_(other.info_) { other.info_ = {}; }
+
+Process& Process::operator=(Process&& other) noexcept {
+  if (this != &other) {
+    Terminate();
+    info_ = other.info_;
+    other.info_ = {};
+  }
+  return *this;
+}
+
+Process::~Process() { Terminate(); }
+
+bool Process::Start(const std::wstring& program, const std::wstring& arguments,
+                    const std::wstring& workDir) {
+  Terminate();
+  std::wstring commandLine = L"\"" + program + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
+  std::wstring dir = workDir.empty() ? ParentDir(program) : workDir;
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+  buffer.push_back(0);
+  return CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        dir.empty() ? nullptr : dir.c_str(), &si, &info_) != 0;
+}
+
+bool Process::Running() const {
+  return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> Process::WaitForExit(DWORD timeoutMs) {
+  if (!info_.hProcess) return std::nullopt;
+  if (WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+void Process::Release() {
+  if (info_.hProcess) {
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+  }
+  info_ = {};
+}
+
+void Process::Terminate() {
+  if (info_.hProcess) {
+    if (Running()) {
+      TerminateProcess(info_.hProcess, 1);
+      WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+  }
+  info_ = {};
+}
+
+HWND FindTopLevel(const std::wstring& title, bool visibleOnly, DWORD processId) {
+  FindRequest req{&title, visibleOnly, processId, nullptr};
+  EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&req));
+  return req.found;
+}
+
+HWND WaitForWindow(const std::wstring& title, DWORD timeoutMs, bool visibleOnly,
+                   DWORD processId) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindTopLevel(title, visibleOnly, processId)) != nullptr; },
+            timeoutMs);
+  return found;
+}
+
+bool WaitForWindowGone(const std::wstring& title, DWORD timeoutMs) {
+  return WaitUntil([&] { return FindTopLevel(title) == nullptr; }, timeoutMs);
+}
+
+Placement ReadPlacement(HWND window) {
+  Placement p;
+  GetWindowRect(window, &p.rect);
+  p.style = GetWindowLongW(window, GWL_STYLE);
+  p.exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+  p.visible = (p.style & WS_VISIBLE) != 0;
+  p.minimised = IsIconic(window) != 0;
+  return p;
+}
+
+HWND ChildAt(HWND window, POINT client) {
+  HWND current = window;
+  POINT pt = client;
+  for (;;) {
+    HWND child = ChildWindowFromPointEx(current, pt, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED |
+                                                         CWP_SKIPTRANSPARENT);
+    if (!child || child == current) return current;
+    MapWindowPoints(current, child, &pt, 1);
+    current = child;
+  }
+}
+
+void Click(HWND window, POINT client, bool right) {
+  HWND target = ChildAt(window, client);
+  POINT pt = client;
+  MapWindowPoints(window, target, &pt, 1);
+  LPARAM at = MAKELPARAM(pt.x, pt.y);
+  PostMessageW(target, WM_MOUSEMOVE, 0, at);
+  PostMessageW(target, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN,
+               right ? MK_RBUTTON : MK_LBUTTON, at);
+  PostMessageW(target, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+}
+
+void MovePointer(HWND window, POINT client) {
+  POINT screen = client;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+}
+
+void ClickWithPointer(HWND window, POINT client, bool right) {
+  MovePointer(window, client);
+  SendMouseButton(right, true);
+  SendMouseButton(right, false);
+}
+
+void SendKeys(const std::vector<WORD>& virtualKeys, bool chord) {
+  std::vector<INPUT> inputs;
+  if (chord) {
+    for (WORD vk : virtualKeys) inputs.push_back(KeyInput(vk, false));
+    for (auto it = virtualKeys.rbegin(); it != virtualKeys.rend(); ++it)
+      inputs.push_back(KeyInput(*it, true));
+  } else {
+    for (WORD vk : virtualKeys) {
+      inputs.push_back(KeyInput(vk, false));
+      inputs.push_back(KeyInput(vk, true));
+    }
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void TypeText(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wScan = c;
+    in.ki.dwFlags = KEYEVENTF_UNICODE;
+    inputs.push_back(in);
+    in.ki.dwFlags |= KEYEVENTF_KEYUP;
+    inputs.push_back(in);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return PostMessageW(window, message, wParam, lParam) != 0;
+}
+
+bool BringToFront(HWND window) {
+  ShowWindow(window, SW_SHOW);
+  return SetForegroundWindow(window) != 0;
+}
+
+std::optional<RegistryValue> ReadRegistryValue(HKEY root, const std::wstring& subKey,
+                                               const std::wstring& name) {
+  HKEY key;
+  if (RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return std::nullopt;
+  RegistryValue value;
+  DWORD size = 0;
+  LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, nullptr, &size);
+  if (rc == ERROR_SUCCESS) {
+    value.data.resize(size);
+    rc = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, value.data.data(), &size);
+    value.data.resize(size);
+  }
+  RegCloseKey(key);
+  if (rc != ERROR_SUCCESS) return std::nullopt;
+  return value;
+}
+
+bool DeleteRegistryTree(HKEY root, const std::wstring& subKey) {
+  LSTATUS rc = SHDeleteKeyW(root, subKey.c_str());
+  return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
+
+std::wstring Screenshot(HWND window, const std::wstring& name) {
+  RECT r;
+  if (window) {
+    // Paint what is pending first; the screen holds only what has been painted.
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    GetWindowRect(window, &r);
+  } else {
+    r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return L"";
+
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return L"";
+  std::wstring path = JoinPath(ScreensDir(), name + L".png");
+  bool ok = false;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  {
+    Gdiplus::Bitmap picture(bitmap, nullptr);
+    CLSID png;
+    if (PngEncoder(&png) >= 0) ok = picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+  }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  Gdiplus::GdiplusShutdown(token);
+  return ok ? path : L"";
+}
+
+}  // namespace t7::harness

@@ -1,0 +1,103 @@
+// End-to-end harness for the Windows tests: starts the shipped programs in the Wine prefix and
+// looks at and drives their windows. Every wait is bounded and polls an observable condition.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace t7::harness {
+
+// Folders of the build, found from the running test binary (build/win32/bin).
+std::wstring BinDir();
+std::wstring DistDir();         // build/win32/dist
+std::wstring DistVirtualDir();  // build/win32/dist-virtual
+std::wstring ScreensDir();      // build/screens, created on first use
+
+// Polls `done` every 20 ms until it is true or `timeoutMs` passed; returns its last value.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
+// A started program; terminated when the object goes away unless it already ended.
+class Process {
+ public:
+  Process() = default;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+  ~Process();
+
+  // Starts `program` with the argument text `arguments` (without the program name), in
+  // `workDir` (the program's own folder when empty).
+  bool Start(const std::wstring& program, const std::wstring& arguments = L"",
+             const std::wstring& workDir = L"");
+  bool Running() const;
+  // Waits for the end; the exit code, or nullopt on time-out.
+  std::optional<DWORD> WaitForExit(DWORD timeoutMs);
+  void Terminate();
+  // Lets the program run on after this object goes away.
+  void Release();
+  DWORD Id() const { return info_.dwProcessId; }
+  HANDLE Handle() const { return info_.hProcess; }
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// A top-level window whose title is exactly `title`; with `visibleOnly`, only a shown one.
+HWND FindTopLevel(const std::wstring& title, bool visibleOnly = false,
+                  DWORD processId = 0);
+HWND WaitForWindow(const std::wstring& title, DWORD timeoutMs, bool visibleOnly = false,
+                   DWORD processId = 0);
+bool WaitForWindowGone(const std::wstring& title, DWORD timeoutMs);
+
+struct Placement {
+  RECT rect{};           // screen coordinates
+  bool visible = false;  // WS_VISIBLE
+  bool minimised = false;
+  LONG style = 0;
+  LONG exStyle = 0;
+  bool toolWindow() const { return (exStyle & WS_EX_TOOLWINDOW) != 0; }
+  bool appWindow() const { return (exStyle & WS_EX_APPWINDOW) != 0; }
+};
+Placement ReadPlacement(HWND window);
+
+// The deepest enabled, visible child of `window` under the client point (or `window` itself).
+HWND ChildAt(HWND window, POINT client);
+
+// Clicks at a client point of `window` by posting button messages to the control under it
+// (no pointer movement, so it works without a window manager and without the focus).
+void Click(HWND window, POINT client, bool right = false);
+// Moves the real pointer there and clicks through the input system.
+void ClickWithPointer(HWND window, POINT client, bool right = false);
+void MovePointer(HWND window, POINT client);
+
+// Presses and releases the keys in order through the input system (the target window needs
+// the focus); modifiers are held while the following keys go down when `chord` is set.
+void SendKeys(const std::vector<WORD>& virtualKeys, bool chord = false);
+void TypeText(const std::wstring& text);
+
+bool Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+bool BringToFront(HWND window);
+
+struct RegistryValue {
+  DWORD type = REG_NONE;
+  std::vector<uint8_t> data;
+};
+std::optional<RegistryValue> ReadRegistryValue(HKEY root, const std::wstring& subKey,
+                                               const std::wstring& name);
+bool DeleteRegistryTree(HKEY root, const std::wstring& subKey);
+
+// Saves a PNG of the window's screen rectangle (the whole screen for nullptr) as
+// ScreensDir()/name.png; returns the full path, or empty on failure.
+std::wstring Screenshot(HWND window, const std::wstring& name);
+
+std::wstring JoinPath(const std::wstring& dir, const std::wstring& name);
+bool FileExists(const std::wstring& path);
+bool WaitForFile(const std::wstring& path, DWORD timeoutMs);
+
+}  // namespace t7::harness

@@ -1,0 +1,30 @@
+// t7launch TITLE TIMEOUT_MS MARKER PROGRAM...: starts the programs in order in the current
+// Wine desktop, waits for a top-level window of that exact title and writes "ok" or "timeout"
+// into the MARKER file. Scripts run it inside a Wine virtual desktop, whose windows they
+// cannot see from outside.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "tests/harness/harness.h"
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 5) return 2;
+  DWORD timeout = static_cast<DWORD>(wcstoul(argv[2], nullptr, 10));
+  std::vector<t7::harness::Process> started(argc - 4);
+  for (int i = 4; i < argc; ++i) {
+    if (!started[i - 4].Start(argv[i])) return 3;
+    WaitForInputIdle(started[i - 4].Handle(), 5000);
+  }
+  bool found = t7::harness::WaitForWindow(argv[1], timeout) != nullptr;
+  if (FILE* f = _wfopen(argv[3], L"w")) {
+    fputs(found ? "ok" : "timeout", f);
+    fclose(f);
+  }
+  // The started programs keep running after this launcher ends.
+  for (auto& p : started) p.Release();
+  return found ? 0 : 1;
+}

@@ -1,0 +1,63 @@
+// Each library loads from the shipped folder by full path and offers every export by its
+// plain name, callable through the shared declarations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libs/library_api.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+using t7::harness::DistDir;
+using t7::harness::JoinPath;
+
+struct LibraryCase {
+  const wchar_t* file;
+  std::vector<const char*> exports;
+};
+
+class LibraryExports : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(LibraryExports, LoadByFullPathAndResolveEveryExport) {
+  for (const std::wstring& dir : {DistDir(), t7::harness::DistVirtualDir()}) {
+    std::wstring path = JoinPath(dir, GetParam().file);
+    HMODULE module = LoadLibraryW(path.c_str());
+    ASSERT_NE(module, nullptr) << "cannot load " << std::string(path.begin(), path.end());
+    for (const char* name : GetParam().exports) {
+      EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
+    }
+    FreeLibrary(module);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, LibraryExports,
+    ::testing::Values(
+        LibraryCase{L"Tessor.dll", {"installhook", "removehook", "SetReciveWindow", "SetHookStatus"}},
+        LibraryCase{L"Pavlix.dll", {"OpenHidDevice"}},
+        LibraryCase{L"Corvel.dll", {"CreateCorvel", "DestroyCorvel"}}));
+
+// A caller and a library that disagree on the calling convention move the stack pointer by
+// the size of the arguments on every call; a long loop of calls through the shared types then
+// crashes instead of finishing.
+TEST(LibraryExports, CallsThroughSharedTypesKeepTheStack) {
+  HMODULE pavlix = LoadLibraryW(JoinPath(DistDir(), L"Pavlix.dll").c_str());
+  ASSERT_NE(pavlix, nullptr);
+  auto open = ResolveExport<OpenHidDeviceFn>(pavlix, "OpenHidDevice");
+  ASSERT_NE(open, nullptr);
+  for (int i = 0; i < 100000; ++i) {
+    HANDLE h = open(0xFF01, 1, 0, 0, 0, 0, 1, 0x40000000);
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  HMODULE corvel = LoadLibraryW(JoinPath(DistDir(), L"Corvel.dll").c_str());
+  ASSERT_NE(corvel, nullptr);
+  auto destroy = ResolveExport<DestroyCorvelFn>(corvel, "DestroyCorvel");
+  ASSERT_NE(destroy, nullptr);
+  for (int i = 0; i < 1000; ++i) destroy();
+  FreeLibrary(corvel);
+  FreeLibrary(pavlix);
+}
+
+}  // namespace
