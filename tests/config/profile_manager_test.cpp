@@ -5,46 +5,19 @@
 #include "config/memory_profile_files.h"
 #include "config/profile_manager.h"
 #include "config/program_key.h"
+#include "tests/config/recording_fakes.h"
 #include "text/language.h"
 
 namespace {
 
 using namespace t7;
+using t7::test::Message;
+using t7::test::RecordingPrompts;
+using t7::test::RecordingWindow;
 
 const std::u16string kModuleDir = u"C:\\T7\\";
 const std::u16string kFolder = u"C:\\T7\\Profile";
 std::u16string PathOf(int n) { return kFolder + u"\\Profile" + std::u16string(1, u'0' + n) + u".cfg"; }
-
-struct Message {
-  OwnerWindow owner;
-  std::u16string title, text;
-  bool operator==(const Message&) const = default;
-};
-
-class RecordingPrompts final : public Prompts {
- public:
-  void ShowMessage(OwnerWindow owner, std::u16string_view title, std::u16string_view text) override {
-    messages.push_back({owner, std::u16string(title), std::u16string(text)});
-  }
-  bool ShowInformation(OwnerWindow, std::u16string_view, bool) override { return true; }
-  std::vector<Message> messages;
-};
-
-// Records every call on the main window and on the upload, in order.
-class RecordingWindow final : public ProfileWindow, public ProfileUpload {
- public:
-  OwnerWindow Owner() const override { return this; }
-  void MarkActiveProfile(size_t index) override { calls.push_back("mark " + std::to_string(index)); }
-  void ShowAutoSwitchToggle(bool on) override { calls.push_back(on ? "toggle on" : "toggle off"); }
-  void ShowAutoSwitchProgram(std::u16string_view name, bool visible) override {
-    calls.push_back("program " + std::string(name.begin(), name.end()) + (visible ? " shown" : " hidden"));
-  }
-  void Refresh() override { calls.push_back("refresh"); }
-  void ApplyProfile(bool withProgressWindow) override {
-    calls.push_back(withProgressWindow ? "apply with progress" : "apply");
-  }
-  std::vector<std::string> calls;
-};
 
 std::vector<uint8_t> FileOf(const ProfileRecord& r, uint8_t trailing) {
   auto b = EncodeProfileRecord(r);
