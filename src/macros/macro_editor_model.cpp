@@ -84,8 +84,8 @@ void MacroEditorModel::RenameMacroRow(size_t row, std::u16string_view text) {
   store_.RenameMacro(macroRows_[row].id, text);
 }
 
-MacroDeleteResult MacroEditorModel::DeleteSelectedMacro() {
-  if (!selectedMacro_) return MacroDeleteResult::NotStored;
+std::optional<MacroDeleteResult> MacroEditorModel::DeleteSelectedMacro() {
+  if (!selectedMacro_) return std::nullopt;
   size_t row = *selectedMacro_;
   MacroDeleteResult result = store_.DeleteMacro(macroRows_[row].id);
   if (result == MacroDeleteResult::Deleted || result == MacroDeleteResult::NotStored) {

@@ -49,8 +49,8 @@ class MacroEditorModel {
   // The list changed the row's text in place; renames the stored record.
   void RenameMacroRow(size_t row, std::u16string_view text);
   // Deletes the selected macro; its row goes only when the store no longer holds it (deleted,
-  // or never saved). The event list is cleared in every case.
-  MacroDeleteResult DeleteSelectedMacro();
+  // or never saved). The event list is cleared in every case. Nothing without a selection.
+  std::optional<MacroDeleteResult> DeleteSelectedMacro();
 
   void SelectEvent(std::optional<size_t> row);
   // Removes the selected event row and saves when rows remain.

@@ -85,24 +85,25 @@ TEST_F(MacroEditorTest, DeletingKeepsTheRowUnlessTheStoreNoLongerHoldsTheMacro) 
   editor.NewMacro(0x13);  // never saved
   ASSERT_EQ(4u, editor.MacroRows().size());
 
-  EXPECT_EQ(MacroDeleteResult::NotStored, editor.DeleteSelectedMacro());
+  EXPECT_EQ(std::optional(MacroDeleteResult::NotStored), editor.DeleteSelectedMacro());
   EXPECT_EQ(3u, editor.MacroRows().size());
 
   editor.SelectMacro(0);
-  EXPECT_EQ(MacroDeleteResult::InUse, editor.DeleteSelectedMacro());
+  EXPECT_EQ(std::optional(MacroDeleteResult::InUse), editor.DeleteSelectedMacro());
   EXPECT_EQ(3u, editor.MacroRows().size());
   EXPECT_TRUE(editor.EventRows().empty());
   EXPECT_EQ((std::vector<std::u16string>{u"in use"}), messages.infos);
 
   editor.SelectMacro(1);
   settings.SetFailureRule([](Op op, std::u16string_view, std::u16string_view) { return op == Op::Delete; });
-  EXPECT_EQ(MacroDeleteResult::Failed, editor.DeleteSelectedMacro());
+  EXPECT_EQ(std::optional(MacroDeleteResult::Failed), editor.DeleteSelectedMacro());
   EXPECT_EQ(3u, editor.MacroRows().size());
   settings.SetFailureRule(nullptr);
 
-  EXPECT_EQ(MacroDeleteResult::Deleted, editor.DeleteSelectedMacro());
+  EXPECT_EQ(std::optional(MacroDeleteResult::Deleted), editor.DeleteSelectedMacro());
   EXPECT_EQ((std::vector<t7::MacroListEntry>{{0x10, u"Used"}, {0x12, u"Free"}}), editor.MacroRows());
   EXPECT_FALSE(editor.SelectedMacro());
+  EXPECT_EQ(std::nullopt, editor.DeleteSelectedMacro());
 
   editor.SelectMacro(1);  // the row that moved into the deleted row's place
   EXPECT_EQ((std::vector<EventRow>{Down(0x43)}), editor.EventRows());
