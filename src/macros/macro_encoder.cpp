@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "buttons/key_tables.h"
+
 namespace t7 {
 
 namespace {
@@ -58,14 +60,14 @@ class ImageWriter {
 };
 
 // Writes one event; false when its record does not fit.
-bool EncodeEvent(ImageWriter& out, uint32_t event, bool first, const KeyUsageLookup& keyUsage) {
+bool EncodeEvent(ImageWriter& out, uint32_t event, bool first) {
   uint32_t value = MacroEventValue(event);
   switch (static_cast<MacroEventKind>(MacroEventKindByte(event))) {
     case MacroEventKind::KeyUp:
     case MacroEventKind::KeyDown:
       if (!out.Fits(1)) return false;
       out.Key(MacroEventKindByte(event) == static_cast<uint8_t>(MacroEventKind::KeyUp),
-              keyUsage(value));
+              MacroKeyUsage(value));
       return true;
     case MacroEventKind::Delay:
       if (first) {
@@ -93,12 +95,16 @@ bool EncodeEvent(ImageWriter& out, uint32_t event, bool first, const KeyUsageLoo
 
 }  // namespace
 
-EncodedMacro EncodeMacroImage(const MacroRecord& record, const KeyUsageLookup& keyUsage) {
+uint8_t MacroKeyUsage(uint32_t value) {
+  return value <= 0xFF ? VkToComboUsage(static_cast<uint8_t>(value)) : 0;
+}
+
+EncodedMacro EncodeMacroImage(const MacroRecord& record) {
   EncodedMacro encoded;
   WriteU16BE(encoded.image, 0, static_cast<uint16_t>(record.loopCount));
   ImageWriter out(encoded.image);
   for (size_t i = 0; i < record.events.size(); ++i) {
-    if (!EncodeEvent(out, record.events[i], i == 0, keyUsage)) break;
+    if (!EncodeEvent(out, record.events[i], i == 0)) break;
   }
   encoded.slotCount = out.SlotCount();
   return encoded;
@@ -117,10 +123,9 @@ bool UploadMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, Bytes
   return channel.SendChunks(image);
 }
 
-int EncodeMacro(DeviceChannel& channel, Pacer& pacer, const KeyUsageLookup& keyUsage,
-                uint8_t slotNumber, const MacroRecord* record) {
+int EncodeMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, const MacroRecord* record) {
   if (!record) return 0;
-  EncodedMacro encoded = EncodeMacroImage(*record, keyUsage);
+  EncodedMacro encoded = EncodeMacroImage(*record);
   UploadMacro(channel, pacer, slotNumber, encoded.image);
   return encoded.slotCount;
 }

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "base/device_channel.h"
 #include "base/pacer.h"
@@ -19,8 +18,9 @@ inline constexpr uint8_t kMaxKeyPause = 127;  // the 7-bit pause field of a key 
 
 using MacroImage = std::array<uint8_t, kMacroImageSize>;
 
-// The HID keyboard usage the mouse sends for a virtual-key code, 0 for keys it cannot send.
-using KeyUsageLookup = std::function<uint8_t(uint32_t virtualKey)>;
+// The HID keyboard usage of a key event's 24-bit value: the key table's first row naming it,
+// 0 when none does (also for every value above 0xFF, which no row can name).
+uint8_t MacroKeyUsage(uint32_t value);
 
 struct EncodedMacro {
   MacroImage image{};
@@ -30,7 +30,7 @@ struct EncodedMacro {
 // Builds the image of a record. Events whose records would not fit in slots 1..255 are left
 // out with all after them. A pause added to a key record stops at 127 units, so that it never
 // reaches the direction bit.
-EncodedMacro EncodeMacroImage(const MacroRecord& record, const KeyUsageLookup& keyUsage);
+EncodedMacro EncodeMacroImage(const MacroRecord& record);
 
 DeviceCommand MacroUploadCommand(uint8_t slotNumber);
 
@@ -40,7 +40,6 @@ bool UploadMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, Bytes
 
 // Encodes the record and uploads it into the slot; the slot count whether or not the upload
 // went through, 0 with nothing sent when there is no record.
-int EncodeMacro(DeviceChannel& channel, Pacer& pacer, const KeyUsageLookup& keyUsage,
-                uint8_t slotNumber, const MacroRecord* record);
+int EncodeMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, const MacroRecord* record);
 
 }  // namespace t7

@@ -5,9 +5,7 @@ namespace t7 {
 std::optional<int> StoredMacroSlotWriter::WriteMacro(uint32_t macroId, uint8_t number) {
   std::optional<MacroRecord> record = store_.LoadMacro(macroId);
   if (!record) return std::nullopt;
-  int slotCount = EncodeMacro(channel_, pacer_, keyUsage_, number, &*record);
-  pacer_.Wait(3);
-  return slotCount;
+  return EncodeMacro(channel_, pacer_, number, &*record);
 }
 
 }  // namespace t7

@@ -9,18 +9,16 @@ namespace t7 {
 
 class StoredMacroSlotWriter final : public MacroSlotWriter {
  public:
-  StoredMacroSlotWriter(CMacroStore& store, DeviceChannel& channel, Pacer& pacer,
-                        KeyUsageLookup keyUsage)
-      : store_(store), channel_(channel), pacer_(pacer), keyUsage_(std::move(keyUsage)) {}
+  StoredMacroSlotWriter(CMacroStore& store, DeviceChannel& channel, Pacer& pacer)
+      : store_(store), channel_(channel), pacer_(pacer) {}
 
-  // Loads, encodes and uploads the macro, then waits 3 ms before the map builder goes on.
+  // Loads the macro and encodes it into the slot; the map builder makes the wait after it.
   std::optional<int> WriteMacro(uint32_t macroId, uint8_t number) override;
 
  private:
   CMacroStore& store_;
   DeviceChannel& channel_;
   Pacer& pacer_;
-  KeyUsageLookup keyUsage_;
 };
 
 }  // namespace t7

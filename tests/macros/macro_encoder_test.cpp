@@ -8,16 +8,6 @@ namespace {
 
 using t7::MacroRecord;
 
-// A few rows of the key table: A, Enter, and the generic Shift that the mouse cannot send.
-uint8_t TestKeyUsage(uint32_t vk) {
-  switch (vk) {
-    case 0x41: return 0x04;
-    case 0x42: return 0x05;
-    case 0x0D: return 0x28;
-    default: return 0;
-  }
-}
-
 MacroRecord WithEvents(std::vector<uint32_t> events, uint32_t loopCount = 1) {
   MacroRecord record;
   record.loopCount = loopCount;
@@ -68,12 +58,14 @@ TEST(EncodeMacroImage, RecordsPausesAndKeys) {
       {"unknown kind leaves an empty slot", {0xC0000041, 0x12000000, 0xE0000041}, 1,
        {0x00, 0x01, 0x01, 0x04, 0x00, 0x00, 0x81, 0x04}, 4},
       {"single key down header", {0xC0000041}, 0xFFFE, {0xFF, 0xFE, 0x01, 0x04}, 2},
-      {"Enter and generic Shift", {0xC000000D, 0xC0000010}, 1, {0x00, 0x01, 0x01, 0x28, 0x01, 0x00}, 3},
+      {"Enter, generic Shift, right Ctrl", {0xC000000D, 0xC0000010, 0xE00000A3}, 1,
+       {0x00, 0x01, 0x01, 0x28, 0x01, 0x00, 0x81, 0xE4}, 4},
+      {"values above 0xFF name no key", {0xC0000141, 0xC0FFFF0D}, 1, {0x00, 0x01, 0x01, 0x00, 0x01, 0x00}, 3},
       {"empty macro", {}, 300, {0x01, 0x2C}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto encoded = t7::EncodeMacroImage(WithEvents(c.events, c.loopCount), TestKeyUsage);
+    auto encoded = t7::EncodeMacroImage(WithEvents(c.events, c.loopCount));
     EXPECT_EQ(c.head, Head(encoded.image, c.head.size()));
     EXPECT_TRUE(ZeroFrom(encoded.image, c.head.size()));
     EXPECT_EQ(c.slots, encoded.slotCount);
@@ -82,7 +74,7 @@ TEST(EncodeMacroImage, RecordsPausesAndKeys) {
 
 TEST(EncodeMacroImage, StopsAtTheFirstEventThatDoesNotFit) {
   std::vector<uint32_t> keys(300, 0xC0000042);
-  auto full = t7::EncodeMacroImage(WithEvents(keys), TestKeyUsage);
+  auto full = t7::EncodeMacroImage(WithEvents(keys));
   EXPECT_EQ(256, full.slotCount);
   EXPECT_EQ(0x01, full.image[510]);
   EXPECT_EQ(0x05, full.image[511]);
@@ -91,7 +83,7 @@ TEST(EncodeMacroImage, StopsAtTheFirstEventThatDoesNotFit) {
   std::vector<uint32_t> events(254, 0xC0000042);
   events.push_back(0xA00007D0);
   events.push_back(0xE0000042);
-  auto cut = t7::EncodeMacroImage(WithEvents(events), TestKeyUsage);
+  auto cut = t7::EncodeMacroImage(WithEvents(events));
   EXPECT_EQ(255, cut.slotCount);
   EXPECT_EQ(0, cut.image[510]);
   EXPECT_EQ(0, cut.image[511]);
@@ -132,20 +124,20 @@ TEST_F(MacroUploadTest, RefusesOrReportsFailure) {
 }
 
 TEST_F(MacroUploadTest, EncodeMacroReturnsTheSlotCountWhateverTheUpload) {
-  EXPECT_EQ(0, t7::EncodeMacro(channel, pacer, TestKeyUsage, 1, nullptr));
+  EXPECT_EQ(0, t7::EncodeMacro(channel, pacer, 1, nullptr));
   EXPECT_TRUE(channel.commands.empty());
 
   MacroRecord record = WithEvents({0xC0000041, 0xA0000064, 0xE0000041});
-  EXPECT_EQ(3, t7::EncodeMacro(channel, pacer, TestKeyUsage, 8, &record));
+  EXPECT_EQ(3, t7::EncodeMacro(channel, pacer, 8, &record));
   EXPECT_TRUE(channel.commands.empty());
 
-  EXPECT_EQ(3, t7::EncodeMacro(channel, pacer, TestKeyUsage, 2, &record));
+  EXPECT_EQ(3, t7::EncodeMacro(channel, pacer, 2, &record));
   ASSERT_EQ(1u, channel.chunkCalls.size());
-  EXPECT_EQ(t7::EncodeMacroImage(record, TestKeyUsage).image[2], channel.chunkCalls[0][2]);
+  EXPECT_EQ(t7::EncodeMacroImage(record).image[2], channel.chunkCalls[0][2]);
   EXPECT_EQ(2, channel.commands[0][2]);
 }
 
-TEST_F(MacroUploadTest, SlotWriterLoadsEncodesUploadsAndWaits) {
+TEST_F(MacroUploadTest, SlotWriterLoadsEncodesAndUploads) {
   t7::MemorySettingsStore settings;
   t7::test::FixedUsage usage;
   t7::test::RecordedMessages messages;
@@ -154,13 +146,13 @@ TEST_F(MacroUploadTest, SlotWriterLoadsEncodesUploadsAndWaits) {
   record.id = 0x2468;
   record.size = record.heldLength = 76;
   ASSERT_TRUE(store.SaveMacro(record));
-  t7::StoredMacroSlotWriter writer(store, channel, pacer, TestKeyUsage);
+  t7::StoredMacroSlotWriter writer(store, channel, pacer);
 
   EXPECT_EQ(std::nullopt, writer.WriteMacro(0x1357, 1));
   EXPECT_TRUE(channel.commands.empty());
 
   EXPECT_EQ(std::optional<int>(5), writer.WriteMacro(0x2468, 3));
-  EXPECT_EQ((std::vector<uint32_t>{10, 3}), pacer.waits);
+  EXPECT_EQ((std::vector<uint32_t>{10}), pacer.waits);
   EXPECT_EQ(3, channel.commands[0][2]);
   EXPECT_EQ((std::vector<uint8_t>{0x00, 0x05, 0x01, 0x04, 0x00, 0x01, 0x00, 0x64, 0x81, 0x04}),
             std::vector<uint8_t>(channel.chunkCalls[0].begin(), channel.chunkCalls[0].begin() + 10));

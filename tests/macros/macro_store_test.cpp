@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "macros/macro_builder.h"
+#include "macros/profile_macro_usage.h"
 #include "tests/macros/macro_test_fakes.h"
 #include "text/language.h"
 
@@ -139,6 +140,27 @@ TEST_F(MacroStoreTest, DeletingReportsWhatHappened) {
   EXPECT_EQ(MacroDeleteResult::Deleted, store.DeleteMacro(0x11));
   EXPECT_FALSE(store.LoadMacro(0x11));
   EXPECT_EQ(1u, messages.infos.size());
+  t7::ClearLanguageTexts();
+}
+
+TEST(ProfileTableMacroUsage, EveryMacroIdOfEveryEntryCounts) {
+  t7::ProfileTable table;
+  table.entries[4].macroIds[2] = 0xABC;  // button 3 of profile 5
+  table.entries[0].macroIds[6] = 0xDEF;
+  t7::ProfileTableMacroUsage usage(table);
+  EXPECT_TRUE(usage.IsMacroInUse(0xABC));
+  EXPECT_TRUE(usage.IsMacroInUse(0xDEF));
+  EXPECT_FALSE(usage.IsMacroInUse(0x123));
+
+  t7::SetLanguageText(u"str_macro_msg8", u"assigned");
+  MemorySettingsStore settings;
+  t7::test::RecordedMessages messages;
+  CMacroStore store(settings, usage, messages);
+  ASSERT_TRUE(store.SaveMacro(Record(0xABC, u"Used")));
+  EXPECT_EQ(MacroDeleteResult::InUse, store.DeleteMacro(0xABC));
+  EXPECT_EQ(std::vector<std::u16string>{u"assigned"}, messages.infos);
+  table.entries[4].macroIds[2] = 0;
+  EXPECT_EQ(MacroDeleteResult::Deleted, store.DeleteMacro(0xABC));
   t7::ClearLanguageTexts();
 }
 
