@@ -70,8 +70,9 @@ uint32_t LoopCountFromText(std::u16string_view text) {
   return std::min(static_cast<uint32_t>(*parsed), kMaxLoopCount);
 }
 
-std::optional<MacroRecord> BuildMacroRecord(std::vector<EventRow>& rows, std::u16string_view loopText,
-                                            uint32_t id, std::u16string_view name) {
+std::optional<MacroRecord> BuildMacroRecord(std::vector<EventRow>& rows,
+                                            std::u16string_view loopText, uint32_t id,
+                                            std::u16string_view name) {
   MergeDelayRows(rows);
   if (rows.empty()) return std::nullopt;
   MacroRecord record;
@@ -85,8 +86,9 @@ std::optional<MacroRecord> BuildMacroRecord(std::vector<EventRow>& rows, std::u1
     if (!keySeen) continue;
     record.events.push_back(MakeMacroEvent(KindOf(row.type), row.value));
   }
-  bool singleKeyDown = record.events.size() == 1 &&
-                       MacroEventKindByte(record.events[0]) == static_cast<uint8_t>(MacroEventKind::KeyDown);
+  bool singleKeyDown =
+      record.events.size() == 1 &&
+      MacroEventKindByte(record.events[0]) == static_cast<uint8_t>(MacroEventKind::KeyDown);
   record.loopCount = singleKeyDown ? kLoopSingleKeyDown : LoopCountFromText(loopText);
   record.name = FitMacroName(name);
   return record;

@@ -20,7 +20,9 @@ struct EventRow {
   RowType type = RowType::Delay;
   uint32_t value = 0;  // virtual-key code or pause in ms, 24 bits
 
-  uint32_t ItemData() const { return (static_cast<uint32_t>(type) << 24) | (value & kMacroValueMask); }
+  uint32_t ItemData() const {
+    return (static_cast<uint32_t>(type) << 24) | (value & kMacroValueMask);
+  }
   bool IsKey() const { return type != RowType::Delay; }
   bool operator==(const EventRow&) const = default;
 };
@@ -46,7 +48,8 @@ uint32_t LoopCountFromText(std::u16string_view text);
 // Merges the delay rows in place (the visible list changes), then builds the record: nullopt
 // when there are no rows. Delays before the first key row are dropped; `size` counts every
 // row, so it can exceed 64 + 4 x the events kept.
-std::optional<MacroRecord> BuildMacroRecord(std::vector<EventRow>& rows, std::u16string_view loopText,
-                                            uint32_t id, std::u16string_view name);
+std::optional<MacroRecord> BuildMacroRecord(std::vector<EventRow>& rows,
+                                            std::u16string_view loopText, uint32_t id,
+                                            std::u16string_view name);
 
 }  // namespace t7

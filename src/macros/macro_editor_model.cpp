@@ -131,7 +131,8 @@ bool MacroEditorModel::InsertPause(std::u16string_view text) {
   } else if (eventRows_[at].type == RowType::Delay) {
     eventRows_[at].value = AddDelays(eventRows_[at].value, *pause);
   } else {
-    eventRows_.insert(eventRows_.begin() + static_cast<std::ptrdiff_t>(at), {RowType::Delay, *pause});
+    eventRows_.insert(eventRows_.begin() + static_cast<std::ptrdiff_t>(at),
+                      {RowType::Delay, *pause});
   }
   Save();
   return true;
@@ -190,7 +191,8 @@ void MacroEditorModel::BeginKeyCapture(bool clearCapturedKey) {
   if (clearCapturedKey) capturedKey_ = 0;
 }
 
-HookKeyResult MacroEditorModel::KeyFromHook(uint32_t virtualKey, bool released, uint32_t tickCount) {
+HookKeyResult MacroEditorModel::KeyFromHook(uint32_t virtualKey, bool released,
+                                            uint32_t tickCount) {
   if (virtualKey == lastKey_ && released == lastUp_) return HookKeyResult::Ignored;
   if (capturing_) {
     capturedKey_ = virtualKey;
@@ -203,7 +205,8 @@ HookKeyResult MacroEditorModel::KeyFromHook(uint32_t virtualKey, bool released, 
     }
     lastEventTime_ = tickCount;
   }
-  eventRows_.push_back({released ? RowType::KeyUp : RowType::KeyDown, virtualKey & kMacroValueMask});
+  eventRows_.push_back(
+      {released ? RowType::KeyUp : RowType::KeyDown, virtualKey & kMacroValueMask});
   ++recordedKeys_;
   lastKey_ = virtualKey;
   lastUp_ = released;

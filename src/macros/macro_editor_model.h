@@ -15,8 +15,8 @@
 
 namespace t7 {
 
-inline constexpr size_t kMaxNewMacroRows = 100;      // a new macro is refused above this
-inline constexpr uint32_t kMaxRecordedKeys = 159;    // per recording
+inline constexpr size_t kMaxNewMacroRows = 100;    // a new macro is refused above this
+inline constexpr uint32_t kMaxRecordedKeys = 159;  // per recording
 inline constexpr uint32_t kMaxPauseValue = 0xFFFFFF;
 inline constexpr int32_t kMaxLoopText = 65534;
 inline constexpr std::u16string_view kNotValidItemTrace = u"LoadMacroToList:  Not a vaild item";

@@ -123,7 +123,8 @@ bool UploadMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, Bytes
   return channel.SendChunks(image);
 }
 
-int EncodeMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, const MacroRecord* record) {
+int EncodeMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber,
+                const MacroRecord* record) {
   if (!record) return 0;
   EncodedMacro encoded = EncodeMacroImage(*record);
   UploadMacro(channel, pacer, slotNumber, encoded.image);

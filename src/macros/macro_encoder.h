@@ -40,6 +40,7 @@ bool UploadMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, Bytes
 
 // Encodes the record and uploads it into the slot; the slot count whether or not the upload
 // went through, 0 with nothing sent when there is no record.
-int EncodeMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, const MacroRecord* record);
+int EncodeMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber,
+                const MacroRecord* record);
 
 }  // namespace t7

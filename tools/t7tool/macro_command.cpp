@@ -1,9 +1,8 @@
 // t7tool macro build | encode: the record the editor builds from its rows, and the image a
 // record becomes in one of the mouse's macro slots.
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@ std::optional<uint32_t> ParseDigits(const std::string& text, int base, uint32_t 
   if (text.empty() || text.size() > 10) return std::nullopt;
   uint64_t value = 0;
   for (char c : text) {
-    int digit = (c >= '0' && c <= '9')                ? c - '0'
+    int digit = (c >= '0' && c <= '9')                 ? c - '0'
                 : (base == 16 && c >= 'a' && c <= 'f') ? c - 'a' + 10
                 : (base == 16 && c >= 'A' && c <= 'F') ? c - 'A' + 10
                                                        : -1;
@@ -32,7 +31,8 @@ std::optional<uint32_t> ParseDigits(const std::string& text, int base, uint32_t 
 }
 
 std::optional<std::string> StripHexPrefix(const std::string& text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return text.substr(2);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    return text.substr(2);
   return std::nullopt;
 }
 
@@ -50,7 +50,8 @@ std::optional<t7::EventRow> ParseRow(const std::string& text) {
   }
   if (kind != "down" && kind != "up") return std::nullopt;
   std::optional<std::string> hex = StripHexPrefix(value);
-  number = hex ? ParseDigits(*hex, 16, t7::kMacroValueMask) : ParseDigits(value, 10, t7::kMacroValueMask);
+  number = hex ? ParseDigits(*hex, 16, t7::kMacroValueMask)
+               : ParseDigits(value, 10, t7::kMacroValueMask);
   if (!number) return std::nullopt;
   return t7::EventRow{kind == "down" ? t7::RowType::KeyDown : t7::RowType::KeyUp, *number};
 }
@@ -79,7 +80,9 @@ std::string RowText(const t7::EventRow& row) {
 
 CLI::Validator Checked(bool (*valid)(const std::string&), const char* what) {
   return CLI::Validator(
-      [valid, what](std::string& text) { return valid(text) ? std::string() : std::string(what) + ": " + text; },
+      [valid, what](std::string& text) {
+        return valid(text) ? std::string() : std::string(what) + ": " + text;
+      },
       what);
 }
 
@@ -145,7 +148,6 @@ static const bool registered = t7tool::Register([](CLI::App& app) {
                       "loop count"));
   encodeCommand->add_option("words", encode->words, "32-bit event words in hex")
       ->check(Checked([](const std::string& t) { return ParseWord(t).has_value(); }, "event word"));
-  encodeCommand->callback([encode] {
-    RunEncode(*ParseDigits(encode->loop, 10, 0xFFFF), encode->words);
-  });
+  encodeCommand->callback(
+      [encode] { RunEncode(*ParseDigits(encode->loop, 10, 0xFFFF), encode->words); });
 });
