@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "buttons/button_map.h"
+#include "buttons/function_catalogue.h"
 #include "macros/macro_encoder.h"
 #include "macros/stored_macro_slot_writer.h"
 #include "tests/macros/macro_test_fakes.h"
@@ -159,6 +161,33 @@ TEST_F(MacroUploadTest, SlotWriterLoadsEncodesAndUploads) {
 
   channel.open = false;
   EXPECT_EQ(std::optional<int>(5), writer.WriteMacro(0x2468, 4));
+}
+
+TEST_F(MacroUploadTest, TheButtonMapPointsAtTheSlotsItsMacrosWereWrittenInto) {
+  t7::MemorySettingsStore settings;
+  t7::test::FixedUsage usage;
+  t7::test::RecordedMessages messages;
+  t7::CMacroStore store(settings, usage, messages);
+  MacroRecord record = WithEvents({0xC0000041, 0xA00007D0, 0xE0000041}, 5);
+  record.id = 0x106;
+  record.size = record.heldLength = 76;
+  ASSERT_TRUE(store.SaveMacro(record));
+  t7::ProfileRecord profile;
+  profile.buttons[1].functionCode = t7::kFunctionMacro;  // its macro 0x101 was never stored
+  profile.buttons[6].functionCode = t7::kFunctionMacro;
+  t7::ProfileEntry entry;
+  entry.macroIds[1] = 0x101;
+  entry.macroIds[6] = 0x106;
+  t7::StoredMacroSlotWriter writer(store, channel, pacer);
+
+  t7::ButtonMap map = t7::BuildButtonMap(profile, entry, writer, pacer);
+  ASSERT_EQ(1u, channel.commands.size());
+  EXPECT_EQ(1, channel.commands[0][2]);
+  EXPECT_EQ(0x64, channel.chunkCalls[0][7]);
+  EXPECT_EQ((std::vector<uint8_t>{0x09, 0x00, 0x01, 0x05}),
+            std::vector<uint8_t>(map.begin() + 4 * t7::kSlotMapEntry[6],
+                                 map.begin() + 4 * t7::kSlotMapEntry[6] + 4));
+  EXPECT_EQ(0u, t7::ReadU32(map, 4 * t7::kSlotMapEntry[1]));
 }
 
 }  // namespace
