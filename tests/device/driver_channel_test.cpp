@@ -241,20 +241,23 @@ TEST(EventThread, ReopeningWhileTheThreadReadsIsSafe) {
   EventCollector events;
   d.channel.StartEventThread(std::ref(events));
   std::atomic<bool> done{false};
+  std::atomic<size_t> delivered{0};
   std::thread presser([&] {
-    for (int i = 0; i < 300; ++i) d.mouse.Press(1);
+    while (delivered < 200) delivered += d.mouse.Press(1).delivered ? 1 : 0;
     done = true;
   });
   while (!done) ASSERT_TRUE(d.channel.OpenChannel());
   presser.join();
+  // Every delivered event is read, whatever handle was current when its signal came.
+  ASSERT_TRUE(events.WaitFor(delivered));
   d.channel.StopEventThread();
   for (const auto& e : d.mouse.Log()) {
     if (e.code == 0x222408) {
       EXPECT_FALSE(e.refused);
     }
   }
+  EXPECT_EQ(events.codes.size(), delivered.load());
   EXPECT_EQ(d.mouse.OpenHandleCount(), 1u);
-  EXPECT_FALSE(events.codes.empty());
 }
 
 }  // namespace

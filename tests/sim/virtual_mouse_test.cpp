@@ -237,7 +237,8 @@ TEST(ReplayMacro, KeysAndPausesAsRecorded) {
     PressResult p;
     p.did = PressResult::kMacro;
     p.steps = ReplayMacro(image, c.slotCount);
-    for (const auto& s : PressJson(0, p)["steps"]) steps.push_back(s);
+    const json j = PressJson(0, p);
+    for (const auto& s : j["steps"]) steps.push_back(s);
     EXPECT_EQ(steps, c.steps) << c.what;
   }
 }
