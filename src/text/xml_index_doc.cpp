@@ -21,14 +21,20 @@ std::u16string OffsetText(size_t offset) { return AsciiText(std::to_string(offse
 
 void XmlElementIndex::Reserve(uint64_t records) {
   records = std::min<uint64_t>(records, std::numeric_limits<uint32_t>::max());
-  while (static_cast<uint64_t>(blocks_.size()) * kBlockSize < records)
-    blocks_.push_back(std::make_unique_for_overwrite<XmlElement[]>(kBlockSize));
-  capacity_ = static_cast<uint32_t>(std::max<uint64_t>(capacity_, records));
+  while (capacity_ < records) {
+    if (!blocks_.empty() && blocks_.back().size() < kBlockSize) {
+      auto& last = blocks_.back();
+      const uint64_t wanted = last.size() + (records - capacity_);
+      last.resize(static_cast<size_t>(std::min<uint64_t>(kBlockSize, wanted)));
+    } else {
+      blocks_.emplace_back(static_cast<size_t>(std::min<uint64_t>(kBlockSize, records - capacity_)));
+    }
+    capacity_ = static_cast<uint32_t>((blocks_.size() - 1) * uint64_t{kBlockSize} + blocks_.back().size());
+  }
 }
 
 void XmlElementIndex::Reset(size_t textLength) {
   size_ = 0;
-  capacity_ = 0;
   Reserve(textLength / 64 + 8);
   Add();
 }

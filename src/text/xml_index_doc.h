@@ -25,8 +25,10 @@ struct XmlElement {
   bool notEnded = false;         // closed by the parser, not by its end tag
 };
 
-// Element records in blocks of 65536 that never move, so element numbers (block * 65536 +
-// slot) and records stay valid while the index grows.
+// Element records in blocks of 65536; an element's number is block * 65536 + slot and stays
+// valid while the index grows. Room starts at text length / 64 + 8 records and grows by half:
+// the first block grows up to 65536 records, after that whole blocks are added, and the
+// records of a full block never move.
 class XmlElementIndex {
  public:
   static constexpr uint32_t kBlockSize = 65536;
@@ -43,7 +45,7 @@ class XmlElementIndex {
  private:
   void Reserve(uint64_t records);
 
-  std::vector<std::unique_ptr<XmlElement[]>> blocks_;
+  std::vector<std::vector<XmlElement>> blocks_;
   uint32_t size_ = 0;
   uint32_t capacity_ = 0;
 };
