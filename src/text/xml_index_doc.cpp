@@ -115,6 +115,7 @@ bool CXmlIndexDoc::BuildIndex() {
         XmlElement& e = elements_[element];
         e.start = static_cast<uint32_t>(token.start);
         e.startTagLength = static_cast<uint32_t>(token.length);
+        e.nameLength = static_cast<uint32_t>(token.nameLength);
         e.length = e.startTagLength;
         e.emptyElement = token.emptyElement;
         appendChild(open.empty() ? 0 : open.back(), element);
@@ -175,8 +176,13 @@ void CXmlIndexDoc::Rewind() {
 std::u16string_view CXmlIndexDoc::TagName(uint32_t element) const {
   if (element == 0 || element >= elements_.size()) return {};
   const XmlElement& e = elements_[element];
-  const std::u16string_view tag(text_.data() + e.start + 1, e.startTagLength - 1);
-  return tag.substr(0, TagNameLength(tag));
+  return std::u16string_view(text_.data() + e.start + 1, e.nameLength);
+}
+
+bool CXmlIndexDoc::HasTagName(uint32_t element, std::u16string_view name) const {
+  if (element == 0 || element >= elements_.size()) return false;
+  const XmlElement& e = elements_[element];
+  return e.nameLength == name.size() && std::u16string_view(text_.data() + e.start + 1, e.nameLength) == name;
 }
 
 bool CXmlIndexDoc::SeekChild(std::u16string_view name) {
@@ -187,7 +193,7 @@ bool CXmlIndexDoc::SeekChild(std::u16string_view name) {
   }
   uint32_t candidate = child_ ? elements_[child_].nextSibling : elements_[current_].firstChild;
   for (; candidate != 0; candidate = elements_[candidate].nextSibling) {
-    if (TagName(candidate) == name) {
+    if (HasTagName(candidate, name)) {
       child_ = candidate;
       nodeType_ = NodeType::kElement;
       return true;

@@ -16,6 +16,7 @@ struct XmlElement {
   uint32_t length = 0;          // start tag to the end of the end tag
   uint32_t startTagLength = 0;
   uint32_t endTagLength = 0;
+  uint32_t nameLength = 0;      // of the tag name, which starts after the "<"
   uint32_t depth = 0;
   uint32_t parent = 0;
   uint32_t firstChild = 0;
@@ -78,6 +79,7 @@ class CXmlIndexDoc {
 
   const XmlElementIndex& Elements() const { return elements_; }
   std::u16string_view TagName(uint32_t element) const;
+  bool HasTagName(uint32_t element, std::u16string_view name) const;
   // The text of any element, as ChildText gives it for the current child.
   std::u16string ElementText(uint32_t element) const;
   uint32_t CurrentElement() const { return current_; }
