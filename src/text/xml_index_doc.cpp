@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "text/file_bytes.h"
 #include "text/xml_file_decoding.h"
@@ -82,7 +83,15 @@ bool CXmlIndexDoc::BuildIndex() {
   problem_.clear();
   Rewind();
 
-  std::vector<uint32_t> open;  // innermost last; the document node is not in it
+  // Open elements, innermost last (the document node is not one), each with the count of open
+  // elements of its name: an end tag that names none of them is rejected at once instead of
+  // after a walk over every open element.
+  struct OpenElement {
+    uint32_t element;
+    uint32_t* openWithName;
+  };
+  std::vector<OpenElement> open;
+  std::unordered_map<std::u16string_view, uint32_t> openNames;
   auto appendChild = [&](uint32_t parent, uint32_t child) {
     XmlElement& p = elements_[parent];
     elements_[child].parent = parent;
@@ -118,30 +127,39 @@ bool CXmlIndexDoc::BuildIndex() {
         e.nameLength = static_cast<uint32_t>(token.nameLength);
         e.length = e.startTagLength;
         e.emptyElement = token.emptyElement;
-        appendChild(open.empty() ? 0 : open.back(), element);
-        if (!token.emptyElement) open.push_back(element);
+        appendChild(open.empty() ? 0 : open.back().element, element);
+        if (!token.emptyElement) {
+          uint32_t& count = openNames[TagName(element)];
+          ++count;
+          open.push_back({element, &count});
+        }
         break;
       }
       case XmlNodeType::kEndTag: {
         const std::u16string_view name(text_.data() + token.nameStart, token.nameLength);
-        auto match = std::find_if(open.rbegin(), open.rend(),
-                                  [&](uint32_t e) { return TagName(e) == name; });
-        if (match == open.rend()) {
-          Problem(u"No start tag for end tag '" + std::u16string(name) + u"' at offset " +
-                  OffsetText(token.start));
-          break;
-        }
-        if (match != open.rbegin()) {
-          const uint32_t inner = open.back();
+        const bool innermost = !open.empty() && HasTagName(open.back().element, name);
+        if (!innermost) {
+          const auto count = openNames.find(name);
+          if (count == openNames.end() || count->second == 0) {
+            Problem(u"No start tag for end tag '" + std::u16string(name) + u"' at offset " +
+                    OffsetText(token.start));
+            break;
+          }
+          const uint32_t inner = open.back().element;
           Problem(u"End tag '" + std::u16string(name) + u"' at offset " + OffsetText(token.start) +
                   u" does not match start tag '" + std::u16string(TagName(inner)) + u"' at offset " +
                   OffsetText(elements_[inner].start));
-          for (auto it = open.rbegin(); it != match; ++it) closeNotEnded(*it, token.start);
+          while (!HasTagName(open.back().element, name)) {
+            closeNotEnded(open.back().element, token.start);
+            --*open.back().openWithName;
+            open.pop_back();
+          }
         }
-        XmlElement& e = elements_[*match];
+        XmlElement& e = elements_[open.back().element];
         e.endTagLength = static_cast<uint32_t>(token.length);
         e.length = static_cast<uint32_t>(token.start + token.length - e.start);
-        open.erase(match.base() - 1, open.end());
+        --*open.back().openWithName;
+        open.pop_back();
         break;
       }
       default:
@@ -149,9 +167,9 @@ bool CXmlIndexDoc::BuildIndex() {
     }
   }
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
-    Problem(u"Element '" + std::u16string(TagName(*it)) + u"' at offset " +
-            OffsetText(elements_[*it].start) + u" not ended");
-    closeNotEnded(*it, text_.size());
+    Problem(u"Element '" + std::u16string(TagName(it->element)) + u"' at offset " +
+            OffsetText(elements_[it->element].start) + u" not ended");
+    closeNotEnded(it->element, text_.size());
   }
 
   const uint32_t root = elements_[0].firstChild;

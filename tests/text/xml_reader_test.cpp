@@ -186,6 +186,24 @@ TEST(XmlReaderIndex, EndTagOfAnOuterElementClosesTheInnerOnes) {
   EXPECT_EQ(3u, b.depth);
 }
 
+TEST(XmlReaderIndex, StrayAndOuterEndTagsWithRepeatedNames) {
+  //                          0         1         2
+  //                          0123456789012345678901234567
+  CXmlIndexDoc doc = Indexed("<r><a><b><a></x></b></a></r>");
+  const auto& elements = doc.Elements();
+  ASSERT_EQ(5u, elements.size());
+  EXPECT_EQ(u"No start tag for end tag 'x' at offset 12", doc.ResultText().substr(doc.ResultText().find(u"No")));
+  const auto& outer = elements[2], & b = elements[3], & inner = elements[4];
+  EXPECT_FALSE(outer.notEnded);
+  EXPECT_EQ(21u, outer.length);  // "<a><b><a></x></b></a>"
+  EXPECT_FALSE(b.notEnded);
+  EXPECT_EQ(14u, b.length);      // closed by its own end tag
+  EXPECT_TRUE(inner.notEnded);   // closed where "</b>" begins
+  EXPECT_EQ(7u, inner.length);   // "<a></x>"
+  EXPECT_EQ(u"", doc.ElementText(3));
+  EXPECT_EQ(u"", doc.ElementText(4));
+}
+
 TEST(XmlReaderIndex, LinksAndLengths) {
   //                 0123456789012345678901234
   CXmlIndexDoc doc = Indexed("<r><a>x</a><b/><c></c></r>");
