@@ -23,6 +23,10 @@ inline constexpr std::u16string_view kNotValidItemTrace = u"LoadMacroToList:  No
 
 enum class HookKeyResult { Ignored, Captured, Recorded };
 
+// The text an event row shows: the key label of the low byte of a key row's value (empty for
+// keys without a label), "%d  ms" for a pause.
+std::u16string EventRowText(const EventRow& row);
+
 class MacroEditorModel {
  public:
   MacroEditorModel(CMacroStore& store, MacroMessages& messages)

@@ -34,6 +34,14 @@ class MacroEditorTest : public ::testing::Test {
   MacroEditorModel editor{store, messages};
 };
 
+TEST(EventRowText, KeyLabelsOfTheLowByteAndPausesInMilliseconds) {
+  EXPECT_EQ(u"A", t7::EventRowText(Down(0x41)));
+  EXPECT_EQ(u"NUM Del", t7::EventRowText(Up(0x6E)));
+  EXPECT_EQ(u"A", t7::EventRowText(Up(0x141)));
+  EXPECT_EQ(u"", t7::EventRowText(Down(0x2C)));
+  EXPECT_EQ(u"120  ms", t7::EventRowText(Delay(120)));
+}
+
 TEST_F(MacroEditorTest, OpensOnTheLastListedMacroAndShowsItsEvents) {
   Store(0x01, u"One", {Down(0x41)}, u"9");
   Store(0x02, u"Two", {Down(0x41), Delay(30), Up(0x41)}, u"4");
