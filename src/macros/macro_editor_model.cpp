@@ -52,7 +52,7 @@ void MacroEditorModel::ShowEvents() {
   for (uint32_t event : record->events) {
     std::optional<RowType> type = RowTypeOf(event);
     if (!type) {
-      messages_.Trace(kNotValidItemTrace);
+      trace_(kNotValidItemTrace);
       break;
     }
     eventRows_.push_back({*type, MacroEventValue(event)});

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ std::u16string EventRowText(const EventRow& row);
 
 class MacroEditorModel {
  public:
-  MacroEditorModel(CMacroStore& store, MacroMessages& messages)
-      : store_(store), messages_(messages) {}
+  using DebugTrace = std::function<void(std::u16string_view)>;
+  MacroEditorModel(CMacroStore& store, DebugTrace trace)
+      : store_(store), trace_(std::move(trace)) {}
 
   const std::vector<MacroListEntry>& MacroRows() const { return macroRows_; }
   std::optional<size_t> SelectedMacro() const { return selectedMacro_; }
@@ -97,7 +99,7 @@ class MacroEditorModel {
   std::optional<uint32_t> PauseFromText(std::u16string_view text) const;
 
   CMacroStore& store_;
-  MacroMessages& messages_;
+  DebugTrace trace_;
   std::vector<MacroListEntry> macroRows_;
   std::optional<size_t> selectedMacro_;
   std::optional<size_t> rememberedMacro_;  // the macro a running recording belongs to

@@ -31,7 +31,8 @@ class MacroEditorTest : public ::testing::Test {
   t7::test::FixedUsage usage;
   t7::test::RecordedMessages messages;
   t7::CMacroStore store{settings, usage, messages};
-  MacroEditorModel editor{store, messages};
+  std::vector<std::u16string> traces;
+  MacroEditorModel editor{store, [this](std::u16string_view t) { traces.emplace_back(t); }};
 };
 
 TEST(EventRowText, KeyLabelsOfTheLowByteAndPausesInMilliseconds) {
@@ -63,7 +64,7 @@ TEST_F(MacroEditorTest, ShowingStopsAtAnUnknownEventWithTheTrace) {
   ASSERT_TRUE(store.SaveMacro(record));
   editor.Initialise();
   EXPECT_EQ((std::vector<EventRow>{Down(1)}), editor.EventRows());
-  EXPECT_EQ((std::vector<std::u16string>{u"LoadMacroToList:  Not a vaild item"}), messages.traces);
+  EXPECT_EQ((std::vector<std::u16string>{u"LoadMacroToList:  Not a vaild item"}), traces);
 }
 
 TEST_F(MacroEditorTest, NewMacrosStopAbove100RowsAndExistOnlyOnceSaved) {

@@ -31,7 +31,8 @@ class MacroStoreTest : public ::testing::Test {
   MemorySettingsStore settings;
   t7::test::FixedUsage usage;
   t7::test::RecordedMessages messages;
-  CMacroStore store{settings, usage, messages};
+  const int page = 0;  // stands for the owner window
+  CMacroStore store{settings, usage, messages, &page};
 };
 
 TEST_F(MacroStoreTest, ListingTakesIdsFromRecordsAndSkipsWhatItCannotAccept) {
@@ -108,6 +109,7 @@ TEST_F(MacroStoreTest, RenamingRewritesTheNameOrShowsTheRenameError) {
   settings.SetFailureRule([](Op op, std::u16string_view, std::u16string_view) { return op == Op::Write; });
   EXPECT_FALSE(store.RenameMacro(0x42, u"Refused"));
   EXPECT_EQ((std::vector<std::u16string>{u"Warning|      Rename Error     "}), messages.boxes);
+  EXPECT_EQ((std::vector<t7::OwnerWindow>{&page}), messages.owners);
 }
 
 TEST_F(MacroStoreTest, RenamingATruncatedRecordKeepsTheEventsItReallyHolds) {

@@ -7,7 +7,7 @@
 
 #include "macros/macro_builder.h"
 #include "tests/macros/macro_test_fakes.h"
-#include "tests/macros/registry_test_store_win.h"
+#include "config/registry_settings_store.h"
 #include "text/language.h"
 
 namespace {
@@ -76,7 +76,7 @@ class MacroStoreRegistry : public ::testing::Test {
   }
 
   bool existed_[std::size(kParentKeys)] = {};
-  t7::test::RegistryTestStore registry;
+  t7::RegistrySettingsStore registry;
   t7::test::FixedUsage usage;
   t7::test::RecordedMessages messages;
   t7::CMacroStore store{registry, usage, messages};
