@@ -22,7 +22,8 @@ class MacroEditorTest : public ::testing::Test {
   void SetUp() override { t7::SetLanguageText(u"str_new_macro", u"New macro"); }
   void TearDown() override { t7::ClearLanguageTexts(); }
 
-  void Store(uint32_t id, std::u16string name, std::vector<EventRow> rows, std::u16string loop = u"1") {
+  void Store(uint32_t id, std::u16string name, std::vector<EventRow> rows,
+             std::u16string loop = u"1") {
     ASSERT_TRUE(store.SaveMacro(*t7::BuildMacroRecord(rows, loop, id, name)));
   }
   std::vector<uint32_t> StoredEvents(uint32_t id) { return store.LoadMacro(id)->events; }
@@ -104,13 +105,14 @@ TEST_F(MacroEditorTest, DeletingKeepsTheRowUnlessTheStoreNoLongerHoldsTheMacro) 
   EXPECT_EQ((std::vector<std::u16string>{u"in use"}), messages.infos);
 
   editor.SelectMacro(1);
-  settings.SetFailureRule([](Op op, std::u16string_view, std::u16string_view) { return op == Op::Delete; });
+  settings.SetFailureRule(t7::test::FailEvery(Op::Delete));
   EXPECT_EQ(std::optional(MacroDeleteResult::Failed), editor.DeleteSelectedMacro());
   EXPECT_EQ(3u, editor.MacroRows().size());
   settings.SetFailureRule(nullptr);
 
   EXPECT_EQ(std::optional(MacroDeleteResult::Deleted), editor.DeleteSelectedMacro());
-  EXPECT_EQ((std::vector<t7::MacroListEntry>{{0x10, u"Used"}, {0x12, u"Free"}}), editor.MacroRows());
+  EXPECT_EQ((std::vector<t7::MacroListEntry>{{0x10, u"Used"}, {0x12, u"Free"}}),
+            editor.MacroRows());
   EXPECT_FALSE(editor.SelectedMacro());
   EXPECT_EQ(std::nullopt, editor.DeleteSelectedMacro());
 
@@ -180,13 +182,13 @@ TEST_F(MacroEditorTest, InsertingAndModifyingRowsSavesEachChange) {
 
   editor.SelectEvent(0);
   EXPECT_FALSE(editor.InsertPause(u"500"));  // never above the first row
-  editor.SelectEvent(6);                      // below the pause: added to it
+  editor.SelectEvent(6);                     // below the pause: added to it
   EXPECT_TRUE(editor.InsertPause(u"500"));
   EXPECT_EQ(Delay(600), editor.EventRows()[5]);
-  editor.SelectEvent(5);                      // the pause itself
+  editor.SelectEvent(5);  // the pause itself
   EXPECT_TRUE(editor.InsertPause(u"400000"));
   EXPECT_EQ(Delay(327670), editor.EventRows()[5]);
-  editor.SelectEvent(3);                      // a key below a key: a new row
+  editor.SelectEvent(3);  // a key below a key: a new row
   EXPECT_TRUE(editor.InsertPause(u"25"));
   EXPECT_EQ(Delay(25), editor.EventRows()[3]);
   EXPECT_FALSE(editor.InsertPause(u"-5"));
@@ -195,9 +197,9 @@ TEST_F(MacroEditorTest, InsertingAndModifyingRowsSavesEachChange) {
   editor.SelectEvent(4);
   EXPECT_TRUE(editor.ModifyKey(0x5A));
   EXPECT_EQ(Up(0x5A), editor.EventRows()[4]);
-  EXPECT_FALSE(editor.ModifyPause(u"10"));   // a key row
+  EXPECT_FALSE(editor.ModifyPause(u"10"));  // a key row
   editor.SelectEvent(3);
-  EXPECT_FALSE(editor.ModifyKey(0x5A));      // a pause row
+  EXPECT_FALSE(editor.ModifyKey(0x5A));  // a pause row
   EXPECT_TRUE(editor.ModifyPause(u"99999999"));
   EXPECT_EQ(Delay(0xFFFFFF), editor.EventRows()[3]);
   EXPECT_EQ(0xA0FFFFFFu, StoredEvents(0x50)[3]);

@@ -34,6 +34,7 @@ TEST(EncodeMacroImage, RecordsPausesAndKeys) {
     std::vector<uint8_t> head;
     int slots;
   } cases[] = {
+      // clang-format off
       {"short pause rides on the key", {0xC0000041, 0xA0000064, 0xE0000041}, 1,
        {0x00, 0x01, 0x0B, 0x04, 0x81, 0x04}, 3},
       {"20 ms units", {0xC0000041, 0xA00007D0, 0xE0000041}, 5,
@@ -62,8 +63,10 @@ TEST(EncodeMacroImage, RecordsPausesAndKeys) {
       {"single key down header", {0xC0000041}, 0xFFFE, {0xFF, 0xFE, 0x01, 0x04}, 2},
       {"Enter, generic Shift, right Ctrl", {0xC000000D, 0xC0000010, 0xE00000A3}, 1,
        {0x00, 0x01, 0x01, 0x28, 0x01, 0x00, 0x81, 0xE4}, 4},
-      {"values above 0xFF name no key", {0xC0000141, 0xC0FFFF0D}, 1, {0x00, 0x01, 0x01, 0x00, 0x01, 0x00}, 3},
+      {"values above 0xFF name no key", {0xC0000141, 0xC0FFFF0D}, 1,
+       {0x00, 0x01, 0x01, 0x00, 0x01, 0x00}, 3},
       {"empty macro", {}, 300, {0x01, 0x2C}, 1},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,7 +105,8 @@ TEST_F(MacroUploadTest, SendsTheCommandThenTheImageAfterTenMilliseconds) {
   image[3] = 0x5A;
   EXPECT_TRUE(t7::UploadMacro(channel, pacer, 7, image));
   ASSERT_EQ(1u, channel.commands.size());
-  EXPECT_EQ((t7::DeviceCommand{0x13, 0x01, 0x07, 0x00, 0x02, 0x00, 0x00, 0x00}), channel.commands[0]);
+  EXPECT_EQ((t7::DeviceCommand{0x13, 0x01, 0x07, 0x00, 0x02, 0x00, 0x00, 0x00}),
+            channel.commands[0]);
   EXPECT_EQ(std::vector<uint32_t>{10}, pacer.waits);
   ASSERT_EQ(1u, channel.chunkCalls.size());
   EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.end()), channel.chunkCalls[0]);
@@ -156,8 +160,9 @@ TEST_F(MacroUploadTest, SlotWriterLoadsEncodesAndUploads) {
   EXPECT_EQ(std::optional<int>(5), writer.WriteMacro(0x2468, 3));
   EXPECT_EQ((std::vector<uint32_t>{10}), pacer.waits);
   EXPECT_EQ(3, channel.commands[0][2]);
-  EXPECT_EQ((std::vector<uint8_t>{0x00, 0x05, 0x01, 0x04, 0x00, 0x01, 0x00, 0x64, 0x81, 0x04}),
-            std::vector<uint8_t>(channel.chunkCalls[0].begin(), channel.chunkCalls[0].begin() + 10));
+  EXPECT_EQ(
+      (std::vector<uint8_t>{0x00, 0x05, 0x01, 0x04, 0x00, 0x01, 0x00, 0x64, 0x81, 0x04}),
+      std::vector<uint8_t>(channel.chunkCalls[0].begin(), channel.chunkCalls[0].begin() + 10));
 
   channel.open = false;
   EXPECT_EQ(std::optional<int>(5), writer.WriteMacro(0x2468, 4));

@@ -41,7 +41,8 @@ class FixedUsage final : public MacroUsage {
 // Message boxes as "title|text", information dialogs as their text.
 class RecordedMessages final : public Prompts {
  public:
-  void ShowMessage(OwnerWindow owner, std::u16string_view title, std::u16string_view text) override {
+  void ShowMessage(OwnerWindow owner, std::u16string_view title,
+                   std::u16string_view text) override {
     owners.push_back(owner);
     boxes.push_back(std::u16string(title) + u"|" + std::u16string(text));
   }
@@ -55,6 +56,12 @@ class RecordedMessages final : public Prompts {
   std::vector<std::u16string> infos;
   std::vector<OwnerWindow> owners;
 };
+
+// A failure rule that fails every call of one kind.
+inline MemorySettingsStore::FailureRule FailEvery(MemorySettingsStore::Op op) {
+  return
+      [op](MemorySettingsStore::Op o, std::u16string_view, std::u16string_view) { return o == op; };
+}
 
 // Puts raw bytes under the macro key named `keyName`.
 inline void PutMacroValue(MemorySettingsStore& store, std::u16string_view keyName,
