@@ -4,6 +4,7 @@
 #include "buttons/function_catalogue.h"
 #include "macros/macro_encoder.h"
 #include "macros/stored_macro_slot_writer.h"
+#include "sim/core/virtual_mouse.h"
 #include "tests/macros/macro_test_fakes.h"
 
 namespace {
@@ -74,6 +75,33 @@ TEST(EncodeMacroImage, RecordsPausesAndKeys) {
     EXPECT_EQ(c.head, Head(encoded.image, c.head.size()));
     EXPECT_TRUE(ZeroFrom(encoded.image, c.head.size()));
     EXPECT_EQ(c.slots, encoded.slotCount);
+  }
+}
+
+// The virtual mouse's replay is the oracle: what the editor built, the mouse plays, within the
+// 10 ms a key record's pause may lose at the cap.
+TEST(EncodeMacroImage, TheMousePlaysWhatWasRecorded) {
+  using Step = t7::sim::MacroStep;
+  const struct {
+    std::vector<uint32_t> events;
+    std::vector<Step> steps;
+  } cases[] = {
+      {{0xC0000041, 0xA0000064, 0xE0000041},
+       {{Step::kDown, 0x04}, {Step::kWait, 100}, {Step::kUp, 0x04}}},
+      {{0xC0000041, 0xA00004F6, 0xE0000041},
+       {{Step::kDown, 0x04}, {Step::kWait, 1260}, {Step::kUp, 0x04}}},
+      {{0xE0000041, 0xA00004F6, 0xC0000042},
+       {{Step::kUp, 0x04}, {Step::kWait, 1260}, {Step::kDown, 0x05}}},
+      {{0xC0000041, 0xA00007D0, 0xE0000041, 0xA04C4B40, 0xC000000D},
+       {{Step::kDown, 0x04},
+        {Step::kWait, 2000},
+        {Step::kUp, 0x04},
+        {Step::kWait, 5000000},
+        {Step::kDown, 0x28}}},
+  };
+  for (const auto& c : cases) {
+    auto encoded = t7::EncodeMacroImage(WithEvents(c.events));
+    EXPECT_EQ(c.steps, t7::sim::ReplayMacro(encoded.image, encoded.slotCount));
   }
 }
 
