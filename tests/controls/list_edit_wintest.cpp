@@ -106,6 +106,44 @@ TEST_F(RenameList, DoubleClickWithRenamingOffChangesNothing) {
   EXPECT_EQ(list.RenameEdit(), nullptr);
 }
 
+TEST(ListRows, DrawTheIconOfTheirKindAndStateAndKeepTheTextClearOfIt) {
+  Host host;
+  ASSERT_TRUE(host.Open(L"ListDrawHost", 100, 100, 300, 200));
+  std::wstring folder = fixtures::TemporaryFolder(L"t7_list");
+  ASSERT_TRUE(fixtures::MakeFolders(folder + L"skins\\Macro_editor"));
+  const COLORREF selectedIcon = RGB(250, 250, 250), normalIcon = RGB(200, 0, 0);
+  ASSERT_TRUE(win::SavePng(fixtures::SolidPicture(16, 16, selectedIcon).get(),
+                           folder + L"skins\\Macro_editor\\up_select.png"));
+  ASSERT_TRUE(win::SavePng(fixtures::SolidPicture(16, 16, normalIcon).get(),
+                           folder + L"skins\\Macro_editor\\up_normal.png"));
+  // No "down" icons: kind 3 rows have a missing file.
+  win::Brush black(CreateSolidBrush(RGB(0, 0, 0)));
+  CListBoxEx list;
+  list.programFolder = folder;
+  ASSERT_TRUE(list.CreateList(host, 23, RECT{10, 10, 210, 150}));
+  list.backgroundBrush = black.Get();
+  list.selectionColour = RGB(21, 139, 185);
+  list.textColour = RGB(255, 255, 0);
+  list.selectedTextColour = RGB(255, 255, 0);
+  list.AddRow(1, L"Up", 2, false);
+  list.AddRow(2, L"Up too", 2, false);
+  list.AddRow(3, L"Down", 3, false);
+  SendMessageW(list, LB_SETCURSEL, 0, 0);
+  fixtures::Rendering drawn(list);
+  auto rowTop = [](int row) { return row * 20; };
+  EXPECT_EQ(drawn.At(13, rowTop(0) + 9), selectedIcon);
+  EXPECT_EQ(drawn.At(2, rowTop(0) + 9), RGB(21, 139, 185));
+  EXPECT_EQ(drawn.At(13, rowTop(1) + 9), normalIcon);
+  EXPECT_EQ(drawn.At(2, rowTop(1) + 9), RGB(0, 0, 0));
+  bool iconAreaEmpty = true, textDrawn = false;
+  for (int y = rowTop(2); y < rowTop(3); ++y) {
+    for (int x = 0; x < 26; ++x) iconAreaEmpty = iconAreaEmpty && drawn.At(x, y) == RGB(0, 0, 0);
+    for (int x = 26; x < 80; ++x) textDrawn = textDrawn || drawn.At(x, y) != RGB(0, 0, 0);
+  }
+  EXPECT_TRUE(iconAreaEmpty);
+  EXPECT_TRUE(textDrawn);
+}
+
 TEST(NumericBitmapEdit, ClampsAndReportsEveryChange) {
   Host host;
   ASSERT_TRUE(host.Open(L"EditHost", 100, 100, 200, 100));
