@@ -298,6 +298,12 @@ int RunList(const std::wstring& folder) {
   renaming.AddRow(2, L"Combo", 0, false);
   renaming.StartRename(0);
 
+  auto& disabled = scene.Add<CListBoxEx>();
+  disabled.CreateList(scene, 502, At(300, 170, 160, 44), 0);
+  setUp(disabled);
+  disabled.AddRow(3, L"Disabled list", 0, false);
+  EnableWindow(disabled, FALSE);
+
   auto& number = scene.Add<CBitmapEdit>();
   number.fontHeight = 16;
   number.lowestNumber = 0;
@@ -326,9 +332,14 @@ int RunList(const std::wstring& folder) {
 }
 
 // Sets the scene's marker once the dialog is up and painted (the modal loop runs the timer).
-win::Dialog* shownDialog = nullptr;
+CInfoDlg* shownDialog = nullptr;
+bool showButtonStates = false;
 void CALLBACK WatchDialog(HWND, UINT, UINT_PTR, DWORD) {
   if (shownDialog != nullptr && shownDialog->Handle() != nullptr && IsWindowVisible(*shownDialog)) {
+    if (showButtonStates) {  // OK under the pointer, Cancel held down
+      shownDialog->okButton.hover = true;
+      SendMessageW(shownDialog->cancelButton, BM_SETSTATE, TRUE, 0);
+    }
     RedrawWindow(*shownDialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     SignalReady();
   }
@@ -351,6 +362,7 @@ int RunInfo(bool twoButtons) {
                      DrawSurfaceBitmap(surface, SkinLook::Hover),
                      DrawSurfaceBitmap(surface, SkinLook::Pressed));
   shownDialog = &dialog;
+  showButtonStates = twoButtons;
   SetTimer(nullptr, 0, 50, &WatchDialog);
   INT_PTR result = dialog.DoModal(nullptr);
   return result == IDOK ? 0 : 2;
