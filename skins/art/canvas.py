@@ -91,7 +91,10 @@ def erode(mask, px):
     """Shrinks a mask by about px pixels on every side."""
     if px <= 0:
         return mask
-    return mask.filter(ImageFilter.MinFilter(2 * px + 1))
+    # pad with empty pixels, so that a shape touching the image's border shrinks there too
+    padded = Image.new("L", (mask.width + 2 * px, mask.height + 2 * px), 0)
+    padded.paste(mask, (px, px))
+    return padded.filter(ImageFilter.MinFilter(2 * px + 1)).crop((px, px, px + mask.width, px + mask.height))
 
 
 def ring(mask, width):

@@ -114,7 +114,12 @@ def progress_pictures():
     """Progress_Normal.png (the window with an empty track) and Progress_Over.png (the same
     window with the track full); the bar cuts its two pictures from them."""
     empty = Image.new("RGB", PROGRESS_SIZE)
-    dialog_surface(empty, 12)
+    w, h = PROGRESS_SIZE
+    empty.paste(cv.carbon(PROGRESS_SIZE, (15, 17, 19), seed=9))
+    cv.vignette(empty, (0, 0, w, h), 0.45)
+    cv.hline_glow(empty, 10, w - 10, 1, ACCENT, fade=0.3)
+    cv.frame(empty, (0, 0, w, h), (40, 48, 54))
+    corner_marks(empty, (0, 0, w, h), ACCENT, 8)
     l, t, r, b = PROGRESS_BAR
     st.recess(empty, (l - 2, t - 2, r + 2, b + 2), (0, 0, 0), 3)
     track = cv.rect_mask(empty.size, (l, t, r, b), 2)

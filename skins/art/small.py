@@ -159,19 +159,13 @@ def tray_icon(kind, size):
         img.paste(dark, (0, 0), arc)
         img.paste(ACCENT_DEEP + (255,), (0, 0), st.polyline((s, s), [(s / 2, s * 0.1), (s / 2, s * 0.5)], w))
     else:
-        gear = Image.new("L", (s * 4, s * 4), 0)
-        d = ImageDraw.Draw(gear)
-        c = s * 2
-        teeth = []
-        for k in range(16):
-            a = math.radians(k * 22.5)
-            rad = s * 1.78 if k % 2 == 0 else s * 1.32
-            teeth.append((c + rad * math.cos(a), c + rad * math.sin(a)))
-        d.polygon(teeth, fill=255)
-        d.ellipse((c - s * 0.55, c - s * 0.55, c + s * 0.55, c + s * 0.55), fill=0)
-        gear = gear.resize((s, s), Image.LANCZOS)
-        img.paste(dark, (0, 0), gear)
-        img.paste(ACCENT + (255,), (0, 0), cv.ellipse_mask((s, s), (s * 0.4, s * 0.4, s * 0.6, s * 0.6)))
+        # settings: three slider tracks with their knobs
+        for k, (y, knob) in enumerate(((0.25, 0.66), (0.5, 0.34), (0.75, 0.56))):
+            img.paste(dark, (0, 0), st.polyline((s, s), [(s * 0.12, s * y), (s * 0.88, s * y)], max(1.0, s / 16)))
+            r = s * 0.1
+            cx, cy = s * knob, s * y
+            img.paste(dark, (0, 0), cv.ellipse_mask((s, s), (cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1)))
+            img.paste(ACCENT + (255,), (0, 0), cv.ellipse_mask((s, s), (cx - r, cy - r, cx + r, cy + r)))
     return img
 
 
@@ -186,9 +180,11 @@ def save_ico(path, draw, sizes):
 def cursor_hand():
     """Pointing hand for window picking; hot spot (6, 0) at the fingertip."""
     s = 32
-    outline = [(6, 0), (8, 1), (8.5, 9), (10.5, 8.5), (12.5, 9.5), (14.5, 9.5), (16.5, 11), (18, 11.5),
-               (19, 13), (19, 19), (17, 23), (9, 23), (6.5, 19), (3, 13.5), (3, 11.5), (4.5, 11.5), (4.5, 1.2)]
-    return _cursor_image(s, outline, [[(8.5, 13), (8.5, 18)], [(11.5, 12), (11.5, 18)], [(14.5, 12.5), (14.5, 18)]])
+    outline = [(4.6, 1.2), (6, 0), (7.4, 0.3), (8.6, 1.5), (8.6, 9.6), (9.4, 8.9), (10.6, 8.9), (11.6, 10),
+               (12.3, 9.3), (13.5, 9.2), (14.5, 10.2), (15.2, 9.8), (16.4, 9.8), (17.5, 10.8), (18.2, 14),
+               (17.7, 18), (16.2, 21), (16, 23.5), (8.2, 23.5), (7.8, 21.2), (5.2, 18.2), (2, 14.6), (1.6, 13),
+               (2.6, 11.8), (3.8, 12), (4.6, 13.4)]
+    return _cursor_image(s, outline, [[(11.6, 11.5), (11.6, 15)], [(14.5, 11.6), (14.5, 15)]])
 
 
 def cursor_arrow():
