@@ -94,6 +94,9 @@ def slider_thumb():
     d.line((5, 3, 5, h - 4), fill=ACCENT_BRIGHT + (255,))
     d.point([(4, 3), (6, 3), (4, h - 4), (6, h - 4)], fill=ACCENT + (255,))
     img.paste(face, (0, 0), body)
+    for r, g, b, a in img.getdata():
+        if a not in (0, 255) or (a == 255 and (r, g, b) == (0, 0, 0)):
+            raise SystemExit("slider thumb: every pixel must be clear or opaque, and none opaque black")
     return img
 
 # ---------------------------------------------------------------- icons
