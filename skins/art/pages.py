@@ -138,8 +138,8 @@ def draw_mouse(img):
         strip = ImageChops.multiply(strip, body)
         cv.glow(img, strip, ACCENT, 3, 1.2)
         cv.paste(img, ACCENT_BRIGHT, strip, 0.85)
-    logo = cv.polygon_mask(size, _shape([(140, -10), (158, 0), (140, 10), (146, 0)]))
-    logo2 = cv.polygon_mask(size, _shape([(154, -10), (172, 0), (154, 10), (160, 0)]))
+    logo = cv.polygon_mask(size, _shape([(158, -10), (140, 0), (158, 10), (152, 0)]))
+    logo2 = cv.polygon_mask(size, _shape([(172, -10), (154, 0), (172, 10), (166, 0)]))
     for m in (logo, logo2):
         cv.glow(img, m, ACCENT, 2.5, 1.2)
         cv.paste(img, ACCENT_BRIGHT, m)
