@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "base/wire_sizes.h"
 #include "base/device_channel.h"
 #include "base/pacer.h"
 #include "macros/macro_record.h"
 
 namespace t7 {
 
-inline constexpr size_t kMacroImageSize = 512;
 inline constexpr size_t kMacroImageSlots = kMacroImageSize / 2;
 inline constexpr uint8_t kMacroUploadCommand = 19;
 inline constexpr uint8_t kMaxMacroSlotNumber = 7;

@@ -35,6 +35,9 @@ class Dialog : public Window {
   virtual bool OnInitDialog() { return true; }
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
+  // Whether DoModal shows the dialog once it is created; a dialog that starts hidden (the
+  // configurator's main window lives in the notification area) says false.
+  virtual bool ShowWhenModal() const { return true; }
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
