@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/wire_sizes.h"
 #include "base/device_channel.h"
 
 namespace t7 {
@@ -18,8 +19,6 @@ enum DeviceCommandNumber : uint8_t {
 };
 
 constexpr size_t kDpiBlockSize = 16;
-constexpr size_t kButtonMapSize = 64;
-constexpr size_t kMacroImageSize = 512;
 constexpr uint32_t kWaitAfterAnnounceMs = 10;
 
 using DpiBlock = std::array<uint8_t, kDpiBlockSize>;

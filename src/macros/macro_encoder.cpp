@@ -94,7 +94,6 @@ bool EncodeEvent(ImageWriter& out, uint32_t event, bool first) {
   return true;
 }
 
-static_assert(kMacroImageBytes == kMacroImageSize);
 
 }  // namespace
 
@@ -114,7 +113,7 @@ EncodedMacro EncodeMacroImage(const MacroRecord& record) {
 }
 
 bool UploadMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, Bytes image) {
-  if (image.size() != kMacroImageBytes || slotNumber > kMaxMacroSlotNumber || !channel.IsOpen()) {
+  if (image.size() != kMacroImageSize || slotNumber > kMaxMacroSlotNumber || !channel.IsOpen()) {
     return false;
   }
   if (!channel.SendCommand(MakeMacroCommand(slotNumber))) return false;

@@ -4,18 +4,18 @@
 #include <array>
 #include <cstdint>
 
+#include "base/wire_sizes.h"
 #include "base/device_channel.h"
 #include "base/pacer.h"
 #include "macros/macro_record.h"
 
 namespace t7 {
 
-inline constexpr size_t kMacroImageBytes = 512;  // the command set's macro image size
-inline constexpr size_t kMacroImageSlots = kMacroImageBytes / 2;
+inline constexpr size_t kMacroImageSlots = kMacroImageSize / 2;
 inline constexpr uint8_t kMaxMacroSlotNumber = 7;
 inline constexpr uint8_t kMaxKeyPause = 127;  // the 7-bit pause field of a key record, 10 ms units
 
-using MacroImage = std::array<uint8_t, kMacroImageBytes>;
+using MacroImage = std::array<uint8_t, kMacroImageSize>;
 
 // The HID keyboard usage of a key event's 24-bit value: the key table's first row naming it,
 // 0 when none does (also for every value above 0xFF, which no row can name).

@@ -176,6 +176,41 @@ void Process::Terminate() {
   info_ = {};
 }
 
+CapturedRun RunCaptured(const std::wstring& program, const std::wstring& arguments,
+                        DWORD timeoutMs) {
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  CapturedRun run;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {STILL_ACTIVE, ""};
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = writeEnd;
+  si.hStdError = writeEnd;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  std::wstring command = L"\"" + program + L"\" " + arguments;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &si, &pi)) {
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+    return {STILL_ACTIVE, ""};
+  }
+  CloseHandle(writeEnd);
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+    run.out.append(buffer, got);
+  }
+  WaitForSingleObject(pi.hProcess, timeoutMs);
+  GetExitCodeProcess(pi.hProcess, &run.exitCode);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  CloseHandle(readEnd);
+  return run;
+}
+
 HWND FindTopLevel(const std::wstring& title, bool visibleOnly, DWORD processId) {
   FindRequest req{&title, visibleOnly, processId, nullptr};
   EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&req));

@@ -48,6 +48,15 @@ class Process {
   PROCESS_INFORMATION info_{};
 };
 
+// Runs a console program to its end (bounded) and collects what it printed on stdout and
+// stderr; exitCode is 259 (STILL_ACTIVE) when it did not end in time.
+struct CapturedRun {
+  DWORD exitCode = 0;
+  std::string out;
+};
+CapturedRun RunCaptured(const std::wstring& program, const std::wstring& arguments,
+                        DWORD timeoutMs = 20000);
+
 // A top-level window whose title is exactly `title`; with `visibleOnly`, only a shown one.
 HWND FindTopLevel(const std::wstring& title, bool visibleOnly = false,
                   DWORD processId = 0);

@@ -1,0 +1,247 @@
+// VirtualT7.exe: holds one virtual T7 for as long as it runs, serves it over the pipe, and
+// shows its state in a small window with buttons to press a control, plug and unplug the mouse
+// and take the driver away.
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/utf.h"
+#include "sim/core/host_requests.h"
+#include "sim/core/mouse_json.h"
+#include "sim/core/word_text.h"
+#include "sim/pipe/pipe_protocol.h"
+
+namespace t7::sim {
+namespace {
+
+using nlohmann::json;
+
+constexpr UINT WM_STATE_CHANGED = WM_APP + 1;
+constexpr int kPressButton = 100;  // 100..106
+constexpr int kPlugButton = 110;
+constexpr int kDriverButton = 111;
+constexpr int kResetButton = 112;
+constexpr int kWidth = 560, kHeight = 430;
+
+class Host {
+ public:
+  Host() : requests_(mouse_, [this](const json& note) { Notify(note); }) {}
+
+  // False when another host already serves the pipe.
+  bool Listen() {
+    HANDLE first = CreateInstance(true);
+    if (first == INVALID_HANDLE_VALUE) return false;
+    std::thread([this, first] { AcceptLoop(first); }).detach();
+    return true;
+  }
+
+  json Handle(const json& request) {
+    json answer = requests_.Handle(request);
+    if (window_) PostMessageW(window_, WM_STATE_CHANGED, 0, 0);
+    return answer;
+  }
+
+  MouseState State() const { return mouse_.State(); }
+  void SetWindow(HWND window) { window_ = window; }
+
+ private:
+  static HANDLE CreateInstance(bool first) {
+    return CreateNamedPipeW(kHostPipeName,
+                            PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+                            PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+                            PIPE_UNLIMITED_INSTANCES, kPipeBufferSize, kPipeBufferSize, 0, nullptr);
+  }
+
+  void AcceptLoop(HANDLE pipe) {
+    for (;;) {
+      bool connected = ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+      if (connected) {
+        std::thread([this, pipe] { Serve(pipe); }).detach();
+      } else {
+        CloseHandle(pipe);
+      }
+      while ((pipe = CreateInstance(false)) == INVALID_HANDLE_VALUE) Sleep(50);
+    }
+  }
+
+  void Serve(HANDLE pipe) {
+    while (std::optional<std::string> message = ReadPipeMessage(pipe)) {
+      json request = json::parse(*message, nullptr, false);
+      json answer = Handle(request);
+      if (!WritePipeMessage(pipe, answer.dump())) break;
+      if (HostRequests::IsSubscribe(request)) {
+        // From now on only notices go out on this connection; Notify owns it.
+        std::lock_guard lock(subscribersMutex_);
+        subscribers_.push_back(pipe);
+        return;
+      }
+    }
+    DisconnectNamedPipe(pipe);
+    CloseHandle(pipe);
+  }
+
+  void Notify(const json& note) {
+    const std::string text = note.dump();
+    std::lock_guard lock(subscribersMutex_);
+    for (auto it = subscribers_.begin(); it != subscribers_.end();) {
+      if (WritePipeMessage(*it, text)) {
+        ++it;
+      } else {
+        DisconnectNamedPipe(*it);
+        CloseHandle(*it);
+        it = subscribers_.erase(it);
+      }
+    }
+  }
+
+  VirtualMouse mouse_;
+  HostRequests requests_;
+  std::mutex subscribersMutex_;
+  std::vector<HANDLE> subscribers_;
+  std::atomic<HWND> window_{nullptr};
+};
+
+std::wstring Wide(const std::string& text) {
+  std::u16string u = FromUtf8(text);
+  return std::wstring(u.begin(), u.end());
+}
+
+struct Window {
+  Host* host = nullptr;
+  HWND plug = nullptr, driver = nullptr;
+  std::string lastPress = "-";
+};
+
+void Paint(HWND hwnd, Window& w) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  MouseState s = w.host->State();
+  SetBkMode(dc, TRANSPARENT);
+  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ old = SelectObject(dc, font);
+  int y = 10;
+  auto line = [&](const std::string& text) {
+    std::wstring t = Wide(text);
+    TextOutW(dc, 10, y, t.c_str(), static_cast<int>(t.size()));
+    y += 18;
+  };
+  line(Cat("Plugged: ", s.plugged ? "yes" : "no", "    Driver: ", s.driver ? "yes" : "no",
+           "    Registered: ", s.registered ? "yes" : "no", "    Mode: ",
+           s.mode ? Hex32(*s.mode) : std::string("-")));
+  line(Cat("Colour: ", std::to_string(s.colour[0]), ", ", std::to_string(s.colour[1]), ", ",
+           std::to_string(s.colour[2])));
+  RECT swatch{200, y - 18, 260, y - 2};
+  HBRUSH brush = CreateSolidBrush(RGB(s.colour[0], s.colour[1], s.colour[2]));
+  FillRect(dc, &swatch, brush);
+  FrameRect(dc, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  DeleteObject(brush);
+  line(Cat("Effect: ", DescribeEffect(s.effect)));
+  line(Cat("DPI levels: ", DescribeDpi(s.dpi)));
+  line(Cat("Report rate: ", DescribeRate(s.rate)));
+  std::string macros = "Macro slots written:";
+  for (size_t i = 0; i < s.macros.size(); ++i) {
+    if (s.macros[i]) macros.append(Cat(" ", std::to_string(i)));
+  }
+  line(macros);
+  y += 6;
+  for (int c = 0; c < kControlCount; ++c) {
+    std::array<uint8_t, 4> word{};
+    for (int b = 0; b < 4; ++b) word[b] = s.buttonMap[4 * kControlMapEntries[c] + b];
+    line(Cat(kControlNames[c], ": ", DescribeWord(word)));
+  }
+  y += 6;
+  line(Cat("Last press: ", w.lastPress));
+  SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+}
+
+void Refresh(HWND hwnd, Window& w) {
+  MouseState s = w.host->State();
+  SetWindowTextW(w.plug, s.plugged ? L"Unplug" : L"Plug in");
+  SetWindowTextW(w.driver, s.driver ? L"Take driver away" : L"Give driver back");
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* w = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_CREATE: {
+      w = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
+      HINSTANCE instance = reinterpret_cast<CREATESTRUCTW*>(lp)->hInstance;
+      auto button = [&](const std::wstring& text, int id, int x, int y, int width) {
+        HWND b = CreateWindowExW(0, L"BUTTON", text.c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                                 x, y, width, 24, hwnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+        return b;
+      };
+      for (int c = 0; c < kControlCount; ++c) {
+        button(Wide(Cat("Press ", kControlNames[c])), kPressButton + c, 400, 10 + 28 * c, 140);
+      }
+      w->plug = button(L"Unplug", kPlugButton, 400, 220, 140);
+      w->driver = button(L"Take driver away", kDriverButton, 400, 248, 140);
+      button(L"Reset", kResetButton, 400, 276, 140);
+      return 0;
+    }
+    case WM_COMMAND: {
+      int id = LOWORD(wp);
+      if (id >= kPressButton && id < kPressButton + kControlCount) {
+        json press = w->host->Handle({{"op", "press"}, {"control", id - kPressButton}});
+        w->lastPress = press.dump();
+      } else if (id == kPlugButton) {
+        w->host->Handle({{"op", w->host->State().plugged ? "unplug" : "plug"}});
+      } else if (id == kDriverButton) {
+        w->host->Handle({{"op", "driver"}, {"on", !w->host->State().driver}});
+      } else if (id == kResetButton) {
+        w->host->Handle({{"op", "reset"}});
+      }
+      Refresh(hwnd, *w);
+      return 0;
+    }
+    case WM_STATE_CHANGED:
+      Refresh(hwnd, *w);
+      return 0;
+    case WM_PAINT:
+      Paint(hwnd, *w);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+}  // namespace t7::sim
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  using namespace t7::sim;
+  Host host;  // never destroyed while the pipe threads run: the process ends by ExitProcess
+  if (!host.Listen()) return 1;  // another host already holds the mouse
+  Window state;
+  state.host = &host;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = L"VirtualT7Host";
+  RegisterClassW(&wc);
+  HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"VirtualT7",
+                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr,
+                              instance, &state);
+  host.SetWindow(hwnd);
+  ShowWindow(hwnd, show);
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  ExitProcess(0);  // the pipe threads are still blocked in their calls
+}

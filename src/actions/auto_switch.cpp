@@ -1,0 +1,31 @@
+#include "actions/auto_switch.h"
+
+namespace t7 {
+
+std::optional<int> AutoSwitcher::Tick(const TiedPrograms& entries, int activeEntry,
+                                      std::u16string_view foregroundProgram,
+                                      bool modalOpen) const {
+  if (modalOpen) return std::nullopt;
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    const TiedProgram& e = entries[i];
+    if (!e.validEntry || !e.autoSwitch || e.program.empty()) continue;
+    if (e.program != foregroundProgram) continue;
+    if (i == activeEntry || rejected_[i]) return std::nullopt;
+    return i;
+  }
+  return std::nullopt;
+}
+
+std::u16string FileNameOf(std::u16string_view path) {
+  size_t slash = path.find_last_of(u"\\/");
+  return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool ProgramNameTaken(const TiedPrograms& entries, std::u16string_view program) {
+  for (const TiedProgram& e : entries) {
+    if (e.program == program) return true;
+  }
+  return false;
+}
+
+}  // namespace t7

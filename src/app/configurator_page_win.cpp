@@ -1,0 +1,39 @@
+#include "app/configurator_page_win.h"
+
+#include "app/swallowed_keys.h"
+
+namespace t7 {
+
+bool ConfiguratorPage::CreateIn(HWND mainWindow, HBITMAP backdrop) {
+  backdrop_ = backdrop;
+  if (!CreateModeless(mainWindow)) return false;
+  LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  style = (style & ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE)) | WS_CHILD |
+          WS_CLIPSIBLINGS;
+  SetWindowLongW(hwnd_, GWL_STYLE, style);
+  SetParent(hwnd_, mainWindow);
+  SetWindowPos(hwnd_, nullptr, place_.left, place_.top, place_.right - place_.left,
+               place_.bottom - place_.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return true;
+}
+
+bool ConfiguratorPage::PreTranslateMessage(MSG& message) {
+  return IsSwallowedKey(message) || win::Dialog::PreTranslateMessage(message);
+}
+
+bool ConfiguratorPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_ERASEBKGND && backdrop_) {
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, backdrop_);
+    BitBlt(dc, 0, 0, place_.right - place_.left, place_.bottom - place_.top, source,
+           place_.left, place_.top, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    result = TRUE;
+    return true;
+  }
+  return win::Dialog::OnMessage(message, wParam, lParam, result);
+}
+
+}  // namespace t7

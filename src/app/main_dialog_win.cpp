@@ -1,0 +1,685 @@
+#include "app/main_dialog_win.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "actions/device_event_action.h"
+#include "app/app_state.h"
+#include "app/swallowed_keys.h"
+#include "buttons/button_map.h"
+#include "buttons/function_catalogue.h"
+#include "config/first_run.h"
+#include "controls/info_dlg_win.h"
+#include "controls/progress_dlg_win.h"
+#include "controls/xp_menu_win.h"
+#include "device/apply_profile.h"
+#include "macros/stored_macro_slot_writer.h"
+#include "text/language.h"
+
+namespace t7 {
+
+namespace {
+
+constexpr SIZE kWindowSize = {822, 544};
+constexpr int kNormalPicture = 130;
+constexpr int kHoverPicture = 131;
+constexpr int kPressedPicture = 129;
+constexpr int kApplicationIcon = 128;
+constexpr int kExitIcon = 152;
+constexpr int kConfigIcon = 153;
+constexpr COLORREF kCaptionGrey = 0x676153;
+constexpr COLORREF kPaintedTextColour = 0x646153;
+constexpr COLORREF kNameBoxBackground = 0x060606;
+constexpr int kNameBoxId = 1000;
+
+constexpr RECT kMinimiseRect = {759, 2, 790, 30};
+constexpr RECT kCloseRect = {791, 2, 821, 30};
+constexpr RECT kTabRects[4] = {{46, 56, 78, 86}, {93, 56, 130, 86}, {145, 56, 178, 86},
+                               {193, 56, 226, 86}};
+constexpr RECT kAutoSwitchRect = {372, 479, 390, 499};
+constexpr RECT kProgramLabelRect = {394, 500, 544, 519};
+constexpr RECT kNameBoxRect = {107, 502, 246, 515};
+constexpr RECT kResetRect = {644, 507, 722, 542};
+constexpr RECT kApplyRect = {722, 507, 799, 542};
+constexpr RECT kSettingsPageRect = {0, 96, 820, 459};
+constexpr RECT kMacroPageRect = {0, 93, 820, 543};
+constexpr int kPageTemplates[4] = {132, 136, 140, 157};
+
+const std::vector<POINT> kProfileOutlines[5] = {
+    {{88, 438}, {95, 438}, {192, 438}, {214, 460}, {206, 467}, {107, 467}, {88, 447}},
+    {{193, 438}, {304, 438}, {326, 460}, {318, 467}, {221, 467}},
+    {{304, 438}, {416, 438}, {437, 459}, {430, 468}, {333, 468}},
+    {{416, 438}, {528, 438}, {549, 459}, {544, 467}, {444, 467}},
+    {{527, 438}, {642, 438}, {663, 460}, {653, 467}, {557, 467}, {527, 437}},
+};
+
+struct PaintedText {
+  const char16_t* key;
+  RECT rect;
+  UINT alignment;
+};
+constexpr PaintedText kPaintedTexts[] = {
+    {u"str_soft_version", {10, 516, 220, 542}, DT_LEFT},
+    {u"str_autopath", {393, 482, 552, 497}, DT_LEFT},
+    {u"str_proname", {30, 482, 153, 497}, DT_RIGHT},
+};
+
+std::wstring LangText(std::u16string_view key) {
+  const std::u16string& t = LanguageText(key);
+  return std::wstring(t.begin(), t.end());
+}
+
+std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+std::u16string Narrow16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
+
+// A picture of the program's resources, or a plain dark one of the window's size when the
+// resource is missing, so that every control still has looks to cut.
+win::Bitmap LoadPicture(int id, COLORREF fallback) {
+  HBITMAP picture = static_cast<HBITMAP>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0,
+                 LR_CREATEDIBSECTION));
+  if (picture) return win::Bitmap(picture);
+  win::ClientDC screen(nullptr);
+  win::Bitmap plain(CreateCompatibleBitmap(screen, kWindowSize.cx, kWindowSize.cy));
+  win::MemoryDC dc(screen);
+  win::Selection keep(dc, plain.Get());
+  RECT all = {0, 0, kWindowSize.cx, kWindowSize.cy};
+  win::Brush brush(CreateSolidBrush(fallback));
+  FillRect(dc, &all, brush.Get());
+  return plain;
+}
+
+SIZE PictureSize(HBITMAP picture) {
+  BITMAP info{};
+  if (!picture || !GetObjectW(picture, sizeof(info), &info)) return kWindowSize;
+  return {info.bmWidth, info.bmHeight};
+}
+
+HICON LoadAppIcon(int size) {
+  HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
+                                             MAKEINTRESOURCEW(kApplicationIcon), IMAGE_ICON,
+                                             size, size, 0));
+  return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+// The window's progress dialog during an upload the user started.
+class ProgressWindow final : public ApplyProgress {
+ public:
+  explicit ProgressWindow(HWND owner) : dialog_(owner) {}
+  void Open() override {
+    if (dialog_.Create()) ShowWindow(dialog_.Handle(), SW_SHOW);
+  }
+  void SetPosition(int position) override {
+    dialog_.SetProgress(position);
+    Repaint();
+  }
+  void Repaint() override {
+    if (dialog_.Handle()) UpdateWindow(dialog_.Handle());
+  }
+  void Close() override {
+    if (dialog_.Handle()) dialog_.DestroyWindow();
+  }
+
+ private:
+  CProgressDlg dialog_;
+};
+
+}  // namespace
+
+CT9MouseDlg::CT9MouseDlg(std::wstring programFolder, DevicePlatform& platform, HookLibrary& hook)
+    : win::Dialog(102, kWindowSize),
+      folder_(std::move(programFolder)),
+      platform_(platform),
+      hook_(hook),
+      profiles_(store_, files_, *this, Narrow16(folder_)),
+      macroUsage_(profiles_.Table()),
+      macros_(store_, macroUsage_, *this),
+      driver_(platform.Port(), pacer_),
+      hotPlug_(driver_.Channel()),
+      shell_(folder_) {
+  SetShowOnStart(false);  // the window starts hidden in the notification area
+}
+
+CT9MouseDlg::~CT9MouseDlg() {
+  if (icon_) DestroyIcon(icon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+bool CT9MouseDlg::OnInitDialog() {
+  icon_ = LoadAppIcon(32);
+  smallIcon_ = LoadAppIcon(16);
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  SetWindowTextW(hwnd_, kMainWindowTitle);
+
+  if (!driver_.StartEventThread(hwnd_)) {
+    // Without the HID library the window stays as its template makes it: a bare window that
+    // a close request ends.
+    ShowWindow(hwnd_, SW_SHOW);
+    return true;
+  }
+  driver_.OpenHidCollection();
+  if (driver_.Channel().OpenChannel()) driver_.Channel().SendModeRequest();
+
+  normalPicture_ = LoadPicture(kNormalPicture, RGB(12, 14, 16));
+  hoverPicture_ = LoadPicture(kHoverPicture, RGB(20, 30, 36));
+  pressedPicture_ = LoadPicture(kPressedPicture, RGB(21, 139, 185));
+  SIZE size = PictureSize(normalPicture_.Get());
+  int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
+  int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
+  SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  CreateControls();
+  ShowPage(1);
+
+  EnsureFirstRun(store_);
+  profiles_.LoadProfileTable(*this);
+  tray_.Add(hwnd_, WM_TRAY_CALLBACK, smallIcon_, LangText(u"str_program_title"),
+            LangText(u"str_program_title"));
+  RefreshMainWindow();
+  SetTimer(TIMER_AUTO_SWITCH, kAutoSwitchPeriodMs);
+  platform_.RegisterPlugNotification(hwnd_);
+
+  savedPlacement_.length = sizeof(savedPlacement_);
+  GetWindowPlacement(hwnd_, &savedPlacement_);
+  savedPlacement_.showCmd = SW_SHOWNORMAL;
+  WINDOWPLACEMENT hidden = savedPlacement_;
+  hidden.showCmd = SW_HIDE;
+  SetWindowPlacement(hwnd_, &hidden);
+  ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
+  MarkActiveProfile(profiles_.ActiveIndex());
+  initialised_ = true;
+  return true;
+}
+
+void CT9MouseDlg::ModifyStyleEx(DWORD remove, DWORD add) const {
+  LONG ex = GetWindowLongW(hwnd_, GWL_EXSTYLE);
+  SetWindowLongW(hwnd_, GWL_EXSTYLE, (ex & ~static_cast<LONG>(remove)) | static_cast<LONG>(add));
+}
+
+void CT9MouseDlg::CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect,
+                                     const std::wstring& text, const std::wstring& tip) {
+  button.CreateButton(hwnd_, 0, rect, text.c_str());
+  button.CutPictures(normalPicture_.Get(), hoverPicture_.Get(), pressedPicture_.Get(),
+                     normalPicture_.Get(), rect);
+  button.SetText(text);
+  if (!tip.empty()) button.SetToolTip(tip);
+}
+
+void CT9MouseDlg::CreateControls() {
+  CreateBitmapButton(minimiseButton_, kMinimiseRect, L"", L"");
+  CreateBitmapButton(closeButton_, kCloseRect, L"", L"");
+  const char16_t* tabTips[4] = {u"str_mouse_page", u"str_performance_page", u"str_led_page",
+                                u"str_macro_page"};
+  for (int i = 0; i < 4; ++i) {
+    pageTabs_[i].twoStateMode = true;
+    CreateBitmapButton(pageTabs_[i], kTabRects[i], L"", LangText(tabTips[i]));
+  }
+
+  for (int k = 0; k < 5; ++k) {
+    const std::vector<POINT>& outline = kProfileOutlines[k];
+    win::Region region(CreatePolygonRgn(outline.data(), static_cast<int>(outline.size()), WINDING));
+    std::u16string key = u"str_profile" + std::u16string(1, static_cast<char16_t>(u'1' + k));
+    CIrrButton& button = profileButtons_[k];
+    button.twoStateMode = true;
+    button.normalTextColour = kCaptionGrey;
+    button.hoverTextColour = RGB(255, 255, 255);
+    button.pressedTextColour = RGB(255, 255, 255);
+    button.CreateFromRegion(LangText(key), region.Get(), hwnd_);
+    button.SetPictures(normalPicture_.Get(), pressedPicture_.Get(), hoverPicture_.Get(),
+                       normalPicture_.Get());
+    button.SetToolTip(LangText(key));
+  }
+
+  autoSwitchToggle_.twoStateMode = true;
+  CreateBitmapButton(autoSwitchToggle_, kAutoSwitchRect, L"", LangText(u"str_autopath"));
+  programLabel_.CreateButton(hwnd_, 0, kProgramLabelRect, L"");
+  programLabel_.CutPictures(pressedPicture_.Get(), hoverPicture_.Get(), pressedPicture_.Get(),
+                            pressedPicture_.Get(), kProgramLabelRect);
+
+  for (CGDIBitmapBtn* button : {&resetButton_, &applyButton_}) {
+    button->normalTextColour = RGB(255, 255, 255);
+    button->hoverTextColour = kCaptionGrey;
+    button->pressedTextColour = kCaptionGrey;
+  }
+  CreateBitmapButton(resetButton_, kResetRect, LangText(u"str_reset"), LangText(u"str_reset"));
+  CreateBitmapButton(applyButton_, kApplyRect, LangText(u"str_apply"), LangText(u"str_apply"));
+
+  nameBox_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                             kNameBoxRect.left, kNameBoxRect.top,
+                             kNameBoxRect.right - kNameBoxRect.left,
+                             kNameBoxRect.bottom - kNameBoxRect.top, hwnd_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNameBoxId)),
+                             GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(nameBox_, EM_LIMITTEXT, 50, 0);
+  SendMessageW(nameBox_, WM_SETFONT, SendMessageW(hwnd_, WM_GETFONT, 0, 0), FALSE);
+  nameBoxBrush_.Reset(CreateSolidBrush(kNameBoxBackground));
+  textFont_ = win::MakeFont(14, 300, L"MS Shell Dlg");
+
+  for (int i = 0; i < 4; ++i) {
+    pages_[i] = std::make_unique<ConfiguratorPage>(kPageTemplates[i],
+                                                   i == 3 ? kMacroPageRect : kSettingsPageRect);
+    pages_[i]->CreateIn(hwnd_, normalPicture_.Get());
+  }
+}
+
+void CT9MouseDlg::ShowPage(int page) {
+  for (int i = 0; i < 4; ++i) {
+    pageTabs_[i].SetChecked(i == page - 1);
+    if (pages_[i] && pages_[i]->Handle()) ShowWindow(pages_[i]->Handle(), i == page - 1 ? SW_SHOW : SW_HIDE);
+  }
+  const BOOL enable = page <= 3;
+  EnableWindow(programLabel_.Handle(), enable);
+  EnableWindow(autoSwitchToggle_.Handle(), enable);
+  for (CIrrButton& b : profileButtons_) EnableWindow(b.Handle(), enable);
+  EnableWindow(applyButton_.Handle(), enable);
+  EnableWindow(resetButton_.Handle(), enable);
+  EnableWindow(nameBox_, enable);
+  StopMacroCapture();
+}
+
+void CT9MouseDlg::RefreshMainWindow() {
+  if (!nameBox_) return;
+  SetWindowTextW(nameBox_, Wide(profiles_.Active().profileName).c_str());
+  const ProfileEntry& entry = profiles_.ActiveEntry();
+  ShowAutoSwitchProgram(entry.programName, autoSwitchToggle_.checked);
+  for (int i = 0; i < 3; ++i) {
+    if (pages_[i]) pages_[i]->RefreshFromProfile();
+  }
+}
+
+void CT9MouseDlg::RestoreMainWindow() {
+  if (!IsMousePresent(platform_.Devices())) return;
+  RefreshMainWindow();
+  ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+  ShowWindow(hwnd_, SW_HIDE);
+  Sleep(1);
+  SetWindowPlacement(hwnd_, &savedPlacement_);
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+}
+
+void CT9MouseDlg::HideMainWindow() {
+  ShowWindow(hwnd_, SW_HIDE);
+  StopMacroCapture();
+}
+
+void CT9MouseDlg::StopMacroCapture() {
+  if (pages_[3]) pages_[3]->EndRecording();
+}
+
+void CT9MouseDlg::CloseSkinnedMenu() {
+  if (!destroyCorvel_) {
+    HMODULE corvel = GetModuleHandleW(L"Corvel.dll");
+    destroyCorvel_ = ResolveExport<DestroyCorvelFn>(corvel, "DestroyCorvel");
+  }
+  if (destroyCorvel_) destroyCorvel_();
+}
+
+void CT9MouseDlg::MarkActiveProfile(size_t index) {
+  for (size_t i = 0; i < profileButtons_.size(); ++i) profileButtons_[i].SetChecked(i == index);
+  shownProfile_ = index;
+}
+
+void CT9MouseDlg::ShowAutoSwitchToggle(bool on) { autoSwitchToggle_.SetChecked(on); }
+
+void CT9MouseDlg::ShowAutoSwitchProgram(std::u16string_view programName, bool visible) {
+  programLabel_.SetText(Wide(programName));
+  ShowWindow(programLabel_.Handle(), visible ? SW_SHOW : SW_HIDE);
+}
+
+bool CT9MouseDlg::ModalWindowOpen() const {
+  return mainDialogOpen || infoDialogOpen || !IsWindowEnabled(hwnd_) ||
+         (pages_[0] && pages_[0]->Busy());
+}
+
+bool CT9MouseDlg::UploadActiveProfile(bool withProgress) {
+  class Steps final : public ProfileUploadSteps {
+   public:
+    explicit Steps(CT9MouseDlg& window) : w_(window) {}
+    ButtonMapBytes BuildButtonMap(const std::function<void(int slot)>& beforeSlot) override {
+      StoredMacroSlotWriter writer(w_.macros_, w_.driver_.Channel(), w_.pacer_);
+      for (int slot = 0; slot < static_cast<int>(kSlotCount); ++slot) beforeSlot(slot);
+      return t7::BuildButtonMap(w_.profiles_.Active(), w_.profiles_.ActiveEntry(), writer,
+                                w_.pacer_);
+    }
+    bool SaveProfileTable() override { return w_.profiles_.SaveProfileTable(); }
+    bool SaveActiveProfile() override {
+      return w_.profiles_.SaveActiveProfile(w_.hwnd_) != SaveOutcome::NotSaved;
+    }
+
+   private:
+    CT9MouseDlg& w_;
+  } steps(*this);
+
+  const ProfileRecord& p = profiles_.Active();
+  ProfileUploadValues values;
+  values.customColour = p.customColour;
+  values.presetColour = p.presetColour;
+  values.customColourInUse = p.customColourInUse != 0;
+  values.lightingMode = p.lightingMode;
+  values.lightingBrightness = p.lightingBrightness;
+  values.lightingSpeed = p.lightingSpeed;
+  values.dpiLevels = p.dpiLevels;
+  values.rateCode = p.reportRate;
+  values.enhancePointerPrecision = p.enhancePointerPrecision != 0;
+  values.pointerSpeed = p.pointerSpeed;
+
+  ProgressWindow progress(hwnd_);
+  ApplyProfileLink link{platform_.Devices(), driver_.Channel(), pacer_, pointer_};
+  return t7::ApplyProfile(link, values, steps, withProgress ? &progress : nullptr).ok();
+}
+
+void CT9MouseDlg::ApplyProfile(bool withProgressWindow) { UploadActiveProfile(withProgressWindow); }
+
+void CT9MouseDlg::ApplyByUser() {
+  wchar_t name[260] = {};
+  GetWindowTextW(nameBox_, name, 260);
+  profiles_.Active().profileName = Narrow16(name);
+  if (!UploadActiveProfile(true)) ShowInformation(hwnd_, LanguageText(u"str_msg4"), false);
+}
+
+void CT9MouseDlg::ResetByUser() {
+  mainDialogOpen = true;
+  bool confirmed = ShowInformation(hwnd_, LanguageText(u"str_resetinfo"), true);
+  mainDialogOpen = false;
+  if (!confirmed) return;
+  profiles_.ResetProfile();
+  profiles_.ActiveEntry().macroIds = {};
+  profiles_.Table().entries[shownProfile_].programName.clear();
+  profiles_.Active().profileName = profiles_.ActiveEntry().displayName;
+  RefreshMainWindow();
+  Invalidate();
+  UpdateWindow(hwnd_);
+  if (!UploadActiveProfile(true)) ShowInformation(hwnd_, LanguageText(u"str_msg4"), false);
+}
+
+void CT9MouseDlg::OnCommandFrom(HWND control) {
+  if (control == closeButton_.Handle()) {
+    HideMainWindow();
+  } else if (control == minimiseButton_.Handle()) {
+    ShowWindow(hwnd_, SW_MINIMIZE);
+    StopMacroCapture();
+  } else if (control == pageTabs_[0].Handle()) {
+    pageTabs_[0].SetChecked(true);
+    ProfileRecord& record = profiles_.Active();
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+      if (record.buttons[slot].functionCode != kFunctionMacro) continue;
+      if (auto macro = macros_.LoadMacro(profiles_.ActiveEntry().macroIds[slot])) {
+        record.buttons[slot].label = macro->name;
+      }
+    }
+    if (pages_[0]) pages_[0]->RelabelMacroSlots();
+    ShowPage(1);
+  } else if (control == pageTabs_[1].Handle()) {
+    ShowPage(2);
+  } else if (control == pageTabs_[2].Handle()) {
+    ShowPage(3);
+  } else if (control == pageTabs_[3].Handle()) {
+    ShowPage(4);
+  } else if (control == resetButton_.Handle()) {
+    ResetByUser();
+  } else if (control == applyButton_.Handle()) {
+    ApplyByUser();
+  } else if (control == autoSwitchToggle_.Handle()) {
+    OnAutoSwitchToggle();
+  } else if (control == programLabel_.Handle()) {
+    OnProgramLabel();
+  } else {
+    for (size_t k = 0; k < profileButtons_.size(); ++k) {
+      if (control != profileButtons_[k].Handle()) continue;
+      MarkActiveProfile(k);
+      if (!profiles_.SwitchProfile(k, *this, nullptr)) MarkActiveProfile(profiles_.ActiveIndex());
+    }
+  }
+}
+
+TiedPrograms CT9MouseDlg::TiedProgramsOfTable() const {
+  TiedPrograms tied;
+  for (size_t i = 0; i < tied.size(); ++i) {
+    const ProfileEntry& e = profiles_.Table().entries[i];
+    tied[i] = {e.magic == kProfileEntryMagic, e.autoSwitch != 0, e.programName};
+  }
+  return tied;
+}
+
+void CT9MouseDlg::OnAutoSwitchTick() {
+  auto next = autoSwitch_.Tick(TiedProgramsOfTable(), static_cast<int>(profiles_.ActiveIndex()),
+                               GetForegroundProgramName(), ModalWindowOpen());
+  if (!next) return;
+  const std::u16string path = profiles_.Table().entries[*next].filePath;
+  const bool fileExisted =
+      GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str())) != INVALID_FILE_ATTRIBUTES;
+  // A missing file is created with defaults by the failed switch and loads on the next tick;
+  // a file that exists and does not load would fail (and show its message) on every tick.
+  if (!profiles_.SwitchProfile(*next, *this, this) && fileExisted) autoSwitch_.MarkRejected(*next);
+}
+
+bool CT9MouseDlg::PickProgram(std::u16string& fileName) {
+  wchar_t path[MAX_PATH] = L"*.exe";
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = L"exe(*.exe)\0*.exe\0";
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.lpstrDefExt = L"exe";
+  ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+  mainDialogOpen = true;
+  bool chosen = GetOpenFileNameW(&ofn) != 0;
+  mainDialogOpen = false;
+  if (chosen) fileName = FileNameOf(Narrow16(path));
+  return chosen;
+}
+
+void CT9MouseDlg::OnAutoSwitchToggle() {
+  ProfileEntry& entry = profiles_.Table().entries[shownProfile_];
+  if (autoSwitchToggle_.checked) {
+    entry.programName.clear();
+    ShowWindow(programLabel_.Handle(), SW_HIDE);
+    autoSwitchToggle_.SetChecked(false);
+    entry.autoSwitch = 0;
+    return;
+  }
+  autoSwitchToggle_.SetChecked(true);
+  std::u16string program;
+  if (!PickProgram(program)) {
+    autoSwitchToggle_.SetChecked(false);
+    return;
+  }
+  if (ProgramNameTaken(TiedProgramsOfTable(), program)) {
+    autoSwitchToggle_.SetChecked(false);
+    ShowInformation(hwnd_, LanguageText(u"str_msg7"), false);
+    return;
+  }
+  entry.programName = program;
+  ShowAutoSwitchProgram(program, true);
+  entry.autoSwitch = 1;
+  autoSwitch_.ClearRejections();
+}
+
+void CT9MouseDlg::OnProgramLabel() {
+  std::u16string program;
+  if (!PickProgram(program)) return;
+  if (ProgramNameTaken(TiedProgramsOfTable(), program)) {
+    ShowInformation(hwnd_, LanguageText(u"str_msg7"), false);
+    return;
+  }
+  profiles_.Table().entries[shownProfile_].programName = program;
+  programLabel_.SetText(Wide(program));
+  autoSwitch_.ClearRejections();
+}
+
+void CT9MouseDlg::OnTrayCallback(LPARAM event) {
+  if (event == kTrayDoubleClick) {
+    RestoreMainWindow();
+  } else if (event == kTrayRightUp) {
+    ShowTrayMenu();
+  }
+}
+
+void CT9MouseDlg::ShowTrayMenu() {
+  XPMenuItem config{kConfigIcon, kConfigIcon, LangText(u"str_config")};
+  XPMenuItem exit{kExitIcon, kExitIcon, LangText(u"str_exit")};
+  CXPMenu menu;
+  menu.AppendItem(kCommandRestore, &config);
+  menu.AppendItem(kCommandExit, &exit);
+  SetForegroundWindow(hwnd_);
+  POINT at;
+  GetCursorPos(&at);
+  UINT chosen = menu.Track(hwnd_, at);
+  if (chosen == kCommandRestore) RestoreMainWindow();
+  if (chosen == kCommandExit) Shutdown();
+}
+
+void CT9MouseDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam) {
+  auto notice = ReadDeviceChange(wParam, lParam);
+  if (!notice) return;
+  HotPlugActions actions = notice->arrival ? hotPlug_.OnDeviceArrival(notice->deviceName)
+                                           : hotPlug_.OnDeviceRemoval(notice->deviceName);
+  CarryOutHotPlugActions(hwnd_, actions);
+  if (actions.hideMainWindow) StopMacroCapture();
+}
+
+void CT9MouseDlg::OnReconnectTimer() { CarryOutHotPlugActions(hwnd_, hotPlug_.OnReconnectTick()); }
+
+void CT9MouseDlg::Shutdown() {
+  if (mainDialogOpen || infoDialogOpen || (pages_[0] && pages_[0]->Busy())) return;
+  for (std::u16string_view title : kWindowsClosedOnRemoval) {
+    if (HWND other = FindWindowW(nullptr, Wide(title).c_str())) PostMessageW(other, WM_CLOSE, 0, 0);
+  }
+  driver_.Channel().CloseChannel();
+  for (auto& page : pages_) {
+    if (page) page->DestroyWindow();
+    page.reset();
+  }
+  tray_.Remove();
+  EndDialog(IDCANCEL);
+}
+
+void CT9MouseDlg::Paint() {
+  win::PaintDC dc(hwnd_);
+  if (IsIconic(hwnd_)) {
+    RECT r = ClientRect();
+    DrawIcon(dc, (r.right - GetSystemMetrics(SM_CXICON)) / 2,
+             (r.bottom - GetSystemMetrics(SM_CYICON)) / 2, icon_);
+    return;
+  }
+  if (!normalPicture_) return;
+  {
+    win::MemoryDC source(dc);
+    win::Selection keep(source, normalPicture_.Get());
+    SIZE size = PictureSize(normalPicture_.Get());
+    BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
+  }
+  win::Selection font(dc, textFont_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kPaintedTextColour);
+  for (const PaintedText& t : kPaintedTexts) {
+    RECT r = t.rect;
+    std::wstring text = LangText(t.key);
+    DrawTextW(dc, text.c_str(), -1, &r,
+              t.alignment | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
+  }
+}
+
+bool CT9MouseDlg::PreTranslateMessage(MSG& message) {
+  if (IsSwallowedKey(message)) return true;
+  return win::Dialog::PreTranslateMessage(message);
+}
+
+void CT9MouseDlg::ShowMessage(OwnerWindow owner, std::u16string_view title, std::u16string_view text) {
+  MessageBoxW(static_cast<HWND>(const_cast<void*>(owner)), Wide(text).c_str(), Wide(title).c_str(),
+              MB_OK);
+}
+
+bool CT9MouseDlg::ShowInformation(OwnerWindow owner, std::u16string_view text, bool withCancel) {
+  infoDialogOpen = true;
+  CInfoDlg dialog;
+  dialog.messageText = Wide(text);
+  dialog.twoButtons = withCancel;
+  INT_PTR result = dialog.DoModal(static_cast<HWND>(const_cast<void*>(owner)));
+  infoDialogOpen = false;
+  return result == IDOK;
+}
+
+bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return true;
+    case WM_ERASEBKGND:
+      result = TRUE;
+      return true;
+    case WM_QUERYDRAGICON:
+      result = reinterpret_cast<LRESULT>(icon_);
+      return true;
+    case WM_LBUTTONDOWN:
+      CloseSkinnedMenu();
+      ReleaseCapture();
+      SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      return true;
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lParam) != nameBox_) return false;
+      SetTextColor(reinterpret_cast<HDC>(wParam), kCaptionGrey);
+      SetBkColor(reinterpret_cast<HDC>(wParam), kNameBoxBackground);
+      result = reinterpret_cast<LRESULT>(nameBoxBrush_.Get());
+      return true;
+    case WM_TIMER:
+      if (wParam == TIMER_AUTO_SWITCH && initialised_) OnAutoSwitchTick();
+      if (wParam == TIMER_RECONNECT) OnReconnectTimer();
+      return true;
+    case WM_TRAY_CALLBACK:
+      OnTrayCallback(lParam);
+      return true;
+    case WM_DEVICE_EVENT:
+      if (initialised_) {
+        RunDeviceEventAction(
+            static_cast<uint32_t>(wParam),
+            [this](int slot) { return profiles_.Active().buttons[slot].function.path; }, shell_);
+      }
+      return true;
+    case WM_DEVICECHANGE:
+      OnDeviceChange(wParam, lParam);
+      result = TRUE;
+      return true;
+    case WM_HIDE_CONFIG:
+      HideMainWindow();
+      return true;
+    case WM_SHOW_CONFIG:
+      RestoreMainWindow();
+      return true;
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (item->CtlType != ODT_MENU) return false;
+      CXPMenu::MeasureItem(*item);
+      result = TRUE;
+      return true;
+    }
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlType != ODT_MENU) return false;
+      CXPMenu::DrawItem(*item);
+      result = TRUE;
+      return true;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCommandRestore && lParam == 0) {
+        RestoreMainWindow();
+        return true;
+      }
+      if (LOWORD(wParam) == kCommandExit && lParam == 0) {
+        Shutdown();
+        return true;
+      }
+      if (lParam == 0 || reinterpret_cast<HWND>(lParam) == nameBox_) return true;
+      CloseSkinnedMenu();
+      OnCommandFrom(reinterpret_cast<HWND>(lParam));
+      return true;
+    default:
+      return win::Dialog::OnMessage(message, wParam, lParam, result);
+  }
+}
+
+}  // namespace t7

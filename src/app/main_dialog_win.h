@@ -1,0 +1,141 @@
+// CT9MouseDlg, the configurator's main window: borderless and skinned, it hosts the four
+// pages, the five profile buttons, the name box, Apply and Reset; it owns the tray icon, the
+// device link and the timers, and lives hidden in the notification area between uses.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "actions/auto_switch.h"
+#include "actions/computer_shell_win.h"
+#include "app/configurator_page_win.h"
+#include "app/startup_win.h"
+#include "app/tray_icon_win.h"
+#include "base/pacer.h"
+#include "config/profile_manager.h"
+#include "config/registry_settings_store.h"
+#include "config/win32_profile_files.h"
+#include "controls/gdi_bitmap_btn_win.h"
+#include "controls/irr_button_win.h"
+#include "device/device_platform.h"
+#include "device/hot_plug.h"
+#include "device/system_pointer_settings.h"
+#include "device/usb_driver.h"
+#include "macros/macro_store.h"
+#include "macros/profile_macro_usage.h"
+#include "win/dialog_win.h"
+#include "win/gdi_win.h"
+
+namespace t7 {
+
+inline constexpr UINT WM_HIDE_CONFIG = 1798;
+inline constexpr UINT WM_SHOW_CONFIG = 1799;
+inline constexpr UINT TIMER_AUTO_SWITCH = 18;
+inline constexpr UINT kAutoSwitchPeriodMs = 1300;
+inline constexpr UINT kCommandRestore = 0x6000;
+inline constexpr UINT kCommandExit = 0x6001;
+
+class CT9MouseDlg final : public win::Dialog,
+                          private ProfileWindow,
+                          private ProfileUpload,
+                          private Prompts {
+ public:
+  CT9MouseDlg(std::wstring programFolder, DevicePlatform& platform, HookLibrary& hook);
+  ~CT9MouseDlg() override;
+
+  void RefreshMainWindow();
+  void ShowPage(int page);
+  void RestoreMainWindow();
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool PreTranslateMessage(MSG& message) override;
+  void OnOK() override {}
+  void OnCancel() override { Shutdown(); }
+
+ private:
+  // ProfileWindow
+  OwnerWindow Owner() const override { return hwnd_; }
+  void MarkActiveProfile(size_t index) override;
+  void ShowAutoSwitchToggle(bool on) override;
+  void ShowAutoSwitchProgram(std::u16string_view programName, bool visible) override;
+  void Refresh() override { RefreshMainWindow(); }
+  // ProfileUpload: the automatic switch's upload, silent on failure.
+  void ApplyProfile(bool withProgressWindow) override;
+  // Prompts
+  void ShowMessage(OwnerWindow owner, std::u16string_view title, std::u16string_view text) override;
+  bool ShowInformation(OwnerWindow owner, std::u16string_view text, bool withCancel) override;
+
+  // Writes the active profile into the mouse; false when it did not get there or was not saved.
+  bool UploadActiveProfile(bool withProgress);
+  void ApplyByUser();
+  void ResetByUser();
+  void OnCommandFrom(HWND control);
+  void OnAutoSwitchTick();
+  void OnAutoSwitchToggle();
+  void OnProgramLabel();
+  bool PickProgram(std::u16string& fileName);
+  void OnTrayCallback(LPARAM event);
+  void ShowTrayMenu();
+  void OnDeviceChange(WPARAM wParam, LPARAM lParam);
+  void OnReconnectTimer();
+  void Shutdown();
+  void HideMainWindow();
+  void StopMacroCapture();
+  void CloseSkinnedMenu();
+  void Paint();
+  void CreateControls();
+  void CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect, const std::wstring& text,
+                          const std::wstring& tip);
+  bool ModalWindowOpen() const;
+  void ModifyStyleEx(DWORD remove, DWORD add) const;
+  TiedPrograms TiedProgramsOfTable() const;
+
+  std::wstring folder_;
+  DevicePlatform& platform_;
+  HookLibrary& hook_;
+
+  SleepingPacer pacer_;
+  SystemPointerSettings pointer_;
+  RegistrySettingsStore store_;
+  Win32ProfileFiles files_;
+  ProfileManager profiles_;
+  ProfileTableMacroUsage macroUsage_;
+  CMacroStore macros_;
+  CUSBDriver driver_;
+  HotPlugRules hotPlug_;
+  WindowsShell shell_;
+  AutoSwitcher autoSwitch_;
+  TrayIcon tray_;
+
+  bool initialised_ = false;
+  size_t shownProfile_ = 0;
+  WINDOWPLACEMENT savedPlacement_{};
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  HMODULE corvel_ = nullptr;
+  DestroyCorvelFn destroyCorvel_ = nullptr;
+
+  win::Bitmap normalPicture_;
+  win::Bitmap hoverPicture_;
+  win::Bitmap pressedPicture_;
+  win::Font textFont_;
+  win::Brush nameBoxBrush_;
+
+  CGDIBitmapBtn minimiseButton_;
+  CGDIBitmapBtn closeButton_;
+  std::array<CGDIBitmapBtn, 4> pageTabs_;
+  std::array<CIrrButton, 5> profileButtons_;
+  CGDIBitmapBtn autoSwitchToggle_;
+  CGDIBitmapBtn programLabel_;
+  CGDIBitmapBtn resetButton_;
+  CGDIBitmapBtn applyButton_;
+  HWND nameBox_ = nullptr;
+  std::array<std::unique_ptr<ConfiguratorPage>, 4> pages_;
+};
+
+}  // namespace t7

@@ -1,0 +1,41 @@
+#include "app/tray_icon_win.h"
+
+#include <shellapi.h>
+
+#include <cwchar>
+
+namespace t7 {
+
+namespace {
+template <size_t N>
+void CopyCut(wchar_t (&field)[N], const std::wstring& text) {
+  wcsncpy(field, text.c_str(), N - 1);
+  field[N - 1] = 0;
+}
+}  // namespace
+
+bool TrayIcon::Add(HWND owner, UINT callbackMessage, HICON icon, const std::wstring& tip,
+                   const std::wstring& balloonText) {
+  Remove();
+  data_ = {};
+  data_.cbSize = sizeof(data_);
+  data_.hWnd = owner;
+  data_.uID = 0;
+  data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
+  data_.uCallbackMessage = callbackMessage;
+  data_.hIcon = icon;
+  CopyCut(data_.szTip, tip);
+  CopyCut(data_.szInfoTitle, L"Running");
+  CopyCut(data_.szInfo, balloonText);
+  data_.dwInfoFlags = NIIF_INFO;
+  data_.uTimeout = 5000;
+  added_ = Shell_NotifyIconW(NIM_ADD, &data_) != 0;
+  return added_;
+}
+
+void TrayIcon::Remove() {
+  if (added_) Shell_NotifyIconW(NIM_DELETE, &data_);
+  added_ = false;
+}
+
+}  // namespace t7

@@ -1,0 +1,30 @@
+#include <windows.h>
+#include <setupapi.h>
+
+#include "device/driver_port_win.h"
+
+namespace t7 {
+
+std::vector<std::u16string> SetupApiDeviceList::FirstHardwareIds() {
+  std::vector<std::u16string> ids;
+  HDEVINFO list = SetupDiGetClassDevsW(nullptr, L"USB", nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
+  if (list == INVALID_HANDLE_VALUE) return ids;
+  SP_DEVINFO_DATA device{};
+  device.cbSize = sizeof device;
+  for (DWORD index = 0; SetupDiEnumDeviceInfo(list, index, &device); ++index) {
+    // The property is a multi-string; only its first string is looked at.
+    wchar_t buffer[130] = {};
+    if (!SetupDiGetDeviceRegistryPropertyW(list, &device, SPDRP_HARDWAREID, nullptr,
+                                           reinterpret_cast<BYTE*>(buffer),
+                                           sizeof buffer - sizeof(wchar_t), nullptr)) {
+      continue;
+    }
+    std::u16string id;
+    for (const wchar_t* c = buffer; *c; ++c) id.push_back(static_cast<char16_t>(*c));
+    ids.push_back(std::move(id));
+  }
+  SetupDiDestroyDeviceInfoList(list);
+  return ids;
+}
+
+}  // namespace t7

@@ -1,0 +1,32 @@
+#include "device/device_platform.h"
+
+#include <dbt.h>
+
+namespace t7 {
+
+std::optional<PlugNotice> ReadDeviceChange(WPARAM wParam, LPARAM lParam) {
+  if (wParam != DBT_DEVICEARRIVAL && wParam != DBT_DEVICEREMOVECOMPLETE) return std::nullopt;
+  auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
+  if (!header || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return std::nullopt;
+  auto* device = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(lParam);
+  PlugNotice notice;
+  notice.arrival = wParam == DBT_DEVICEARRIVAL;
+  for (const wchar_t* c = device->dbcc_name; *c; ++c) {
+    notice.deviceName.push_back(static_cast<char16_t>(*c));
+  }
+  return notice;
+}
+
+void CarryOutHotPlugActions(HWND mainWindow, const HotPlugActions& actions) {
+  if (actions.startReconnectTimer) SetTimer(mainWindow, TIMER_RECONNECT, kReconnectPeriodMs, nullptr);
+  if (actions.stopReconnectTimer) KillTimer(mainWindow, TIMER_RECONNECT);
+  if (actions.closeOtherWindows) {
+    for (std::u16string_view title : kWindowsClosedOnRemoval) {
+      std::wstring wide(title.begin(), title.end());
+      if (HWND window = FindWindowW(nullptr, wide.c_str())) PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+  }
+  if (actions.hideMainWindow) ShowWindow(mainWindow, SW_HIDE);
+}
+
+}  // namespace t7
