@@ -1,0 +1,59 @@
+#include "win/gdiplus_win.h"
+
+#include <vector>
+
+namespace t7::win {
+
+GdiplusSession::GdiplusSession() {
+  Gdiplus::GdiplusStartupInput input;
+  if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
+}
+
+GdiplusSession::~GdiplusSession() {
+  if (token_ != 0) Gdiplus::GdiplusShutdown(token_);
+}
+
+Picture LoadPicture(const std::wstring& path) {
+  Picture picture(Gdiplus::Bitmap::FromFile(path.c_str()));
+  if (picture && picture->GetLastStatus() != Gdiplus::Ok) picture.reset();
+  return picture;
+}
+
+Picture CloneArea(Gdiplus::Bitmap* source, int x, int y, int width, int height) {
+  if (source == nullptr || width <= 0 || height <= 0) return nullptr;
+  Picture clone(source->Clone(x, y, width, height, PixelFormat32bppARGB));
+  if (clone && clone->GetLastStatus() != Gdiplus::Ok) clone.reset();
+  return clone;
+}
+
+Picture PictureFromBitmap(HBITMAP bitmap) {
+  if (bitmap == nullptr) return nullptr;
+  Gdiplus::Bitmap wrapped(bitmap, nullptr);
+  if (wrapped.GetLastStatus() != Gdiplus::Ok) return nullptr;
+  return CloneArea(&wrapped, 0, 0, static_cast<int>(wrapped.GetWidth()),
+                   static_cast<int>(wrapped.GetHeight()));
+}
+
+bool SavePng(Gdiplus::Bitmap* picture, const std::wstring& path) {
+  if (picture == nullptr) return false;
+  UINT count = 0, bytes = 0;
+  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
+  std::vector<BYTE> buffer(bytes);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok) return false;
+  for (UINT i = 0; i < count; ++i) {
+    if (std::wstring(encoders[i].MimeType) == L"image/png") {
+      return picture->Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
+    }
+  }
+  return false;
+}
+
+Bitmap BitmapFromPicture(Gdiplus::Bitmap* picture, Gdiplus::ARGB background) {
+  if (picture == nullptr) return Bitmap();
+  HBITMAP bitmap = nullptr;
+  if (picture->GetHBITMAP(Gdiplus::Color(background), &bitmap) != Gdiplus::Ok) return Bitmap();
+  return Bitmap(bitmap);
+}
+
+}  // namespace t7::win
