@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "base/device_channel.h"
+#include "buttons/button_map.h"
+#include "macros/macro_encoder.h"
 
 namespace t7 {
 
@@ -18,12 +20,9 @@ enum DeviceCommandNumber : uint8_t {
 };
 
 constexpr size_t kDpiBlockSize = 16;
-constexpr size_t kButtonMapSize = 64;
-constexpr size_t kMacroImageSize = 512;
 constexpr uint32_t kWaitAfterAnnounceMs = 10;
 
 using DpiBlock = std::array<uint8_t, kDpiBlockSize>;
-using ButtonMapBytes = std::array<uint8_t, kButtonMapSize>;
 
 struct LightingEffect {
   uint8_t a = 0, b = 0, c = 0;
@@ -38,6 +37,5 @@ uint8_t DpiCode(uint32_t dpi);  // 0x80 for an unused level or a value without a
 DpiBlock MakeDpiBlock(const std::array<uint32_t, 3>& levels);
 DeviceCommand MakeDpiTableCommand();
 DeviceCommand MakeButtonMapCommand();
-DeviceCommand MakeMacroCommand(uint8_t number);
 
 }  // namespace t7
