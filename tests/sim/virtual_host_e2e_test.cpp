@@ -204,6 +204,7 @@ TEST_F(VirtualHost, ConfiguratorLinkUploadsReceivesEventsAndFollowsPlugging) {
   EXPECT_EQ(event["event"], "4001c900");
   EXPECT_EQ(event["delivered"], true);
   EXPECT_TRUE(WaitUntil([&] { return lastEvent == 0x4001C900u; }, 10000));
+  Screenshot(window_, L"virtual_t7_host_applied");
 
   std::vector<json> log = LogLines();
   ASSERT_GT(log.size(), 4u);
