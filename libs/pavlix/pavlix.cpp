@@ -48,6 +48,29 @@ bool Matches(const wchar_t* path, const Wanted& wanted) {
   return match;
 }
 
+// Whether a present USB device carries the vendor and product ids. The HID interface scan is
+// slow (tens of milliseconds under Wine), so it runs only when the device is on the bus.
+bool OnUsbBus(const Wanted& wanted) {
+  wchar_t ids[32];
+  wsprintfW(ids, L"VID_%04X&PID_%04X", wanted.vendorId, wanted.productId);
+  HDEVINFO list = SetupDiGetClassDevsW(nullptr, L"USB", nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
+  if (list == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  SP_DEVINFO_DATA device{};
+  device.cbSize = sizeof device;
+  for (DWORD index = 0; !found && SetupDiEnumDeviceInfo(list, index, &device); ++index) {
+    wchar_t hardwareId[130] = {};
+    if (SetupDiGetDeviceRegistryPropertyW(list, &device, SPDRP_HARDWAREID, nullptr,
+                                          reinterpret_cast<BYTE*>(hardwareId),
+                                          sizeof hardwareId - sizeof(wchar_t), nullptr)) {
+      CharUpperW(hardwareId);
+      found = wcsstr(hardwareId, ids) != nullptr;
+    }
+  }
+  SetupDiDestroyDeviceInfoList(list);
+  return found;
+}
+
 }  // namespace
 
 T7_LIBEXPORT HANDLE T7_LIBCALL OpenHidDevice(uint32_t usagePage, uint32_t usage,
@@ -58,6 +81,7 @@ T7_LIBEXPORT HANDLE T7_LIBCALL OpenHidDevice(uint32_t usagePage, uint32_t usage,
                       vendorId ? static_cast<USHORT>(vendorId) : kMouseVendorId,
                       productId ? static_cast<USHORT>(productId) : kMouseProductId};
   const DWORD access = desiredAccess ? desiredAccess : GENERIC_READ | GENERIC_WRITE;
+  if (!OnUsbBus(wanted)) return nullptr;
 
   GUID hidClass;
   HidD_GetHidGuid(&hidClass);

@@ -88,6 +88,7 @@ class VirtualMouse {
   PressResult Press(int control);
   void Plug(bool plugged);
   void SetDriver(bool present);
+  // A new mouse: every setting zero, nothing registered; open handles stay usable.
   void Reset();
 
   MouseState State() const;

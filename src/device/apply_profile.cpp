@@ -15,7 +15,7 @@ std::string_view ApplyFailureText(ApplyFailure failure) {
 
 namespace {
 
-bool SendButtonMap(DriverChannel& channel, Pacer& pacer, const ButtonMapBytes& map) {
+bool SendButtonMap(DriverChannel& channel, Pacer& pacer, const ButtonMap& map) {
   if (!channel.SendCommand(MakeButtonMapCommand())) return false;
   pacer.Wait(kWaitAfterAnnounceMs);
   return channel.SendChunks(Bytes(map));
@@ -46,7 +46,7 @@ ApplyResult ApplyProfile(const ApplyProfileLink& link, const ProfileUploadValues
     progress->SetPosition(0);
     progress->SetPosition(10);
   }
-  ButtonMapBytes map = steps.BuildButtonMap([progress](int slot) {
+  ButtonMap map = steps.BuildButtonMap([progress](int slot) {
     if (progress) progress->SetPosition(4 * slot);
   });
   ApplyFailure mapFailure = ApplyFailure::kNone;

@@ -36,7 +36,7 @@ class ProfileUploadSteps {
   virtual ~ProfileUploadSteps() = default;
   // Builds the 64-byte button map from the seven slots in order, uploading the macros it
   // refers to on the way; calls beforeSlot(i) before slot i.
-  virtual ButtonMapBytes BuildButtonMap(const std::function<void(int slot)>& beforeSlot) = 0;
+  virtual ButtonMap BuildButtonMap(const std::function<void(int slot)>& beforeSlot) = 0;
   // Stores the profile table as "ConfigInfo"; false when the key could not be opened (the
   // step is then skipped, as it always was).
   virtual bool SaveProfileTable() = 0;

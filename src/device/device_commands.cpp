@@ -71,8 +71,5 @@ DpiBlock MakeDpiBlock(const std::array<uint32_t, 3>& levels) {
 
 DeviceCommand MakeDpiTableCommand() { return Announce(kCommandDpiTable, 3, kDpiBlockSize); }
 DeviceCommand MakeButtonMapCommand() { return Announce(kCommandButtonMap, 0, kButtonMapSize); }
-DeviceCommand MakeMacroCommand(uint8_t number) {
-  return Announce(kCommandMacro, number, kMacroImageSize);
-}
 
 }  // namespace t7

@@ -6,6 +6,8 @@
 
 #include "base/wire_sizes.h"
 #include "base/device_channel.h"
+#include "buttons/button_map.h"
+#include "macros/macro_encoder.h"
 
 namespace t7 {
 
@@ -22,7 +24,6 @@ constexpr size_t kDpiBlockSize = 16;
 constexpr uint32_t kWaitAfterAnnounceMs = 10;
 
 using DpiBlock = std::array<uint8_t, kDpiBlockSize>;
-using ButtonMapBytes = std::array<uint8_t, kButtonMapSize>;
 
 struct LightingEffect {
   uint8_t a = 0, b = 0, c = 0;
@@ -37,6 +38,5 @@ uint8_t DpiCode(uint32_t dpi);  // 0x80 for an unused level or a value without a
 DpiBlock MakeDpiBlock(const std::array<uint32_t, 3>& levels);
 DeviceCommand MakeDpiTableCommand();
 DeviceCommand MakeButtonMapCommand();
-DeviceCommand MakeMacroCommand(uint8_t number);
 
 }  // namespace t7

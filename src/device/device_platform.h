@@ -24,7 +24,8 @@ class DevicePlatform {
   // From now on `mainWindow` receives WM_DEVICECHANGE (DBT_DEVICEARRIVAL and
   // DBT_DEVICEREMOVECOMPLETE with a DEV_BROADCAST_DEVICEINTERFACE_W) for USB devices. The
   // virtual platform sends the same message, from its own thread, when the host reports a
-  // plug or an unplug.
+  // plug or an unplug (sent, so the notice stays valid while the window reads it; destroy the
+  // platform only after that window, so that no notice waits on a thread that is stopping).
   virtual bool RegisterPlugNotification(HWND mainWindow) = 0;
 };
 

@@ -41,7 +41,7 @@ CUSBDriver::~CUSBDriver() {
 
 bool CUSBDriver::StartEventThread(HWND mainWindow) {
   channel_.StartEventThread([mainWindow](uint32_t code) {
-    PostMessageW(mainWindow, WM_DEVICE_EVENT, code, 0);
+    if (mainWindow) PostMessageW(mainWindow, WM_DEVICE_EVENT, code, 0);
   });
   if (!window_) window_ = CreateDriverWindow();
   if (!pavlix_) pavlix_ = LoadLibraryW(ProgramFolderPath(L"Pavlix.dll").c_str());

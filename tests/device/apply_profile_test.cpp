@@ -247,7 +247,7 @@ TEST(ApplyProfile, UnplugDuringTheUpload) {
     EXPECT_EQ(mouse.State().macros[1].has_value(), c.waitIndex > 16) << c.waitIndex;
     if (!c.applied) {
       EXPECT_EQ(r.failure, ApplyFailure::kButtonMapNotDelivered) << c.waitIndex;
-      EXPECT_EQ(mouse.State().buttonMap, ButtonMapBytes{}) << c.waitIndex;
+      EXPECT_EQ(mouse.State().buttonMap, ButtonMap{}) << c.waitIndex;
     }
   }
 }

@@ -1,6 +1,6 @@
 // A device link wired to the virtual mouse in the same process, with a recording pacer, and a
-// stand-in for the button-map builder that uploads hand-built macro images the way the map
-// builder does (command 19, 10 ms, sixteen chunks, then 3 ms per produced word).
+// stand-in for the button-map builder that uploads hand-built macro images with the macro
+// upload (command 19, 10 ms, sixteen chunks), then waits 3 ms per produced word.
 #pragma once
 
 #include <array>
@@ -53,8 +53,8 @@ class ScriptedUploadSteps final : public ProfileUploadSteps {
   ScriptedUploadSteps(DriverChannel& channel, Pacer& pacer, std::array<SlotFunction, 7> slots)
       : channel_(channel), pacer_(pacer), slots_(slots) {}
 
-  ButtonMapBytes BuildButtonMap(const std::function<void(int)>& beforeSlot) override {
-    ButtonMapBytes map{};
+  ButtonMap BuildButtonMap(const std::function<void(int)>& beforeSlot) override {
+    ButtonMap map{};
     map[12] = 0x07;
     map[14] = 0x03;
     uint8_t number = 1;
@@ -63,10 +63,7 @@ class ScriptedUploadSteps final : public ProfileUploadSteps {
       const SlotFunction& slot = slots_[i];
       std::optional<ButtonWord> word = slot.word;
       if (slot.macro) {
-        if (channel_.IsOpen() && channel_.SendCommand(MakeMacroCommand(number))) {
-          pacer_.Wait(kWaitAfterAnnounceMs);
-          channel_.SendChunks(Bytes(*slot.macro));
-        }
+        UploadMacro(channel_, pacer_, number, *slot.macro);
         word = ButtonWord{0x09, 0x00, number, static_cast<uint8_t>(slot.macroSlotCount)};
         ++number;
       }

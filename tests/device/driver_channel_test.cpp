@@ -112,7 +112,7 @@ TEST(DriverChannel, ChunksAreSentAfterTwentyMillisecondsEach) {
   for (Case c : {Case{64, true, 2}, Case{48, false, 0}, Case{0, true, 0}, Case{512, true, 16}}) {
     DeviceLink d;
     ASSERT_TRUE(d.channel.OpenChannel());
-    ASSERT_TRUE(d.channel.SendCommand(MakeMacroCommand(1)));  // somewhere for the data to go
+    ASSERT_TRUE(d.channel.SendCommand(MacroUploadCommand(1)));  // somewhere for the data to go
     d.mouse.ClearLog();
     std::vector<uint8_t> data(c.n + 1);  // never empty, so never a null pointer
     for (size_t i = 0; i < c.n; ++i) data[i] = static_cast<uint8_t>(i);
@@ -129,7 +129,7 @@ TEST(DriverChannel, ChunksAreSentAfterTwentyMillisecondsEach) {
 TEST(DriverChannel, SendDataRefusesNullAndMoreThan84Bytes) {
   DeviceLink d;
   ASSERT_TRUE(d.channel.OpenChannel());
-  ASSERT_TRUE(d.channel.SendCommand(MakeMacroCommand(2)));
+  ASSERT_TRUE(d.channel.SendCommand(MacroUploadCommand(2)));
   d.mouse.ClearLog();
   std::array<uint8_t, 85> data{};
   EXPECT_FALSE(d.channel.SendData(data.data(), 85));
@@ -158,7 +158,7 @@ struct EventCollector {
 
 void MapEventOnControl(DeviceLink& d, int control, uint16_t action) {
   // A button map whose given control reports the computer action back.
-  ButtonMapBytes map{};
+  ButtonMap map{};
   size_t at = 4 * sim::kControlMapEntries[control];
   map[at] = 0x06;
   map[at + 2] = static_cast<uint8_t>(action);
@@ -217,7 +217,7 @@ TEST(EventThread, ASignalWhileTheChannelIsClosedIsConsumedWithoutARead) {
   ASSERT_TRUE(PollUntil([&] { return semaphore.acquired == 1; }));
   // The next event, with the channel open, is the first one posted.
   ASSERT_TRUE(channel.OpenChannel());
-  ButtonMapBytes map{};
+  ButtonMap map{};
   map[0] = 0x06;
   map[2] = 0xD2;
   ASSERT_TRUE(channel.SendCommand(MakeButtonMapCommand()));

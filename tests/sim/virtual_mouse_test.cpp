@@ -66,7 +66,7 @@ TEST(VirtualMouse, RefusesWhatTheDriverWould) {
       {"command without its transfer setup",
        [](Mouse& m) { return m.Request(WithByte(MakeCommandRequest(rate), 29, 0)); }},
       {"unknown command", [](Mouse& m) { return m.Command({0x02, 1, 0, 0, 0, 0, 0, 0}); }},
-      {"macro slot 8", [](Mouse& m) { return m.Command(MakeMacroCommand(8)); }},
+      {"macro slot 8", [](Mouse& m) { return m.Command(MacroUploadCommand(8)); }},
       {"map announcing 32 bytes", [](Mouse& m) { return m.Command({0x12, 1, 0, 32, 0, 0, 0, 0}); }},
       {"data without a command", [](Mouse& m) { return m.Data({1, 2, 3}); }},
       {"data after a plain command", [](Mouse& m) { return m.Command(rate) && m.Data({1}); }},
@@ -139,10 +139,10 @@ TEST(VirtualMouse, KeepsWhatItWasSent) {
   ASSERT_TRUE(m.Command(MakeDpiTableCommand()));
   ASSERT_TRUE(m.Data({1, 2, 3, 4, 5, 6, 7, 8}));
   ASSERT_TRUE(m.Data({9, 10, 11, 12, 13, 14, 15, 16}));
-  ASSERT_TRUE(m.Command(MakeMacroCommand(3)));
+  ASSERT_TRUE(m.Command(MacroUploadCommand(3)));
   for (int k = 0; k < 16; ++k) ASSERT_TRUE(m.Data(std::vector<uint8_t>(32, static_cast<uint8_t>(k))));
   // A transfer cut short by a new command is dropped.
-  ASSERT_TRUE(m.Command(MakeMacroCommand(5)));
+  ASSERT_TRUE(m.Command(MacroUploadCommand(5)));
   ASSERT_TRUE(m.Data(std::vector<uint8_t>(32, 0xEE)));
   ASSERT_TRUE(m.Command(MakeRateCommand(8)));
   json s = StateJson(m.mouse.State());

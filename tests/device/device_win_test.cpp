@@ -1,0 +1,64 @@
+// The Windows pieces of the device link under Wine, where there is no T7, no driver and no
+// HID collection of it.
+#include <gtest/gtest.h>
+
+#include "device/driver_port_win.h"
+#include "device/system_pointer_settings.h"
+#include "device/usb_driver.h"
+#include "tests/harness/harness.h"
+
+namespace t7 {
+namespace {
+
+TEST(DeviceLinkOnWindows, WithoutTheMouseNothingIsPresentAndTheChannelStaysClosed) {
+  SetupApiDeviceList devices;
+  EXPECT_FALSE(IsMousePresent(devices));
+  MxlinkDriverPort port;
+  EXPECT_EQ(port.Open(), kNoDriverHandle);
+  RecordingPacer pacer;
+  CUSBDriver driver(port, pacer);
+  EXPECT_FALSE(driver.Channel().OpenChannel());
+  EXPECT_FALSE(driver.Channel().SendModeRequest());
+  const uint8_t command[8] = {1, 1, 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(driver.Channel().SendCommand(command));
+}
+
+TEST(DeviceLinkOnWindows, EventThreadStartsWithoutTheHidLibraryAndReportsItMissing) {
+  // The test program's folder has no Pavlix.dll.
+  MxlinkDriverPort port;
+  RecordingPacer pacer;
+  CUSBDriver driver(port, pacer);
+  EXPECT_FALSE(driver.StartEventThread(nullptr));
+  EXPECT_FALSE(driver.OpenHidCollection());
+  EXPECT_NE(FindWindowW(nullptr, L"ZelvoT9Drivers"), nullptr);
+}
+
+TEST(Pavlix, NoVendorCollectionGivesNull) {
+  HMODULE pavlix = LoadLibraryW(harness::JoinPath(harness::DistDir(), L"Pavlix.dll").c_str());
+  ASSERT_NE(pavlix, nullptr);
+  auto open = ResolveExport<OpenHidDeviceFn>(pavlix, "OpenHidDevice");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open(0xFF01, 1, 0, 0, 0, 0, 1, FILE_FLAG_OVERLAPPED), nullptr);
+  FreeLibrary(pavlix);
+}
+
+TEST(SystemPointerSettings, SetsThresholdsAndAcceleration) {
+  int speedBefore = 0;
+  int mouseBefore[3] = {};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETMOUSESPEED, 0, &speedBefore, 0));
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETMOUSE, 0, mouseBefore, 0));
+  SystemPointerSettings pointer;
+  ASSERT_TRUE(pointer.SetMouseSpeed(17));
+  ASSERT_TRUE(pointer.SetMouse(MouseParametersFor(true)));
+  // Wine 8 accepts the speed but reads back 0 for it, so only the thresholds are read back.
+  int mouse[3] = {};
+  SystemParametersInfoW(SPI_GETMOUSE, 0, mouse, 0);
+  EXPECT_EQ(mouse[0], 6);
+  EXPECT_EQ(mouse[1], 10);
+  EXPECT_EQ(mouse[2], 1);
+  pointer.SetMouseSpeed(static_cast<uint32_t>(speedBefore));
+  pointer.SetMouse({mouseBefore[0], mouseBefore[1], mouseBefore[2]});
+}
+
+}  // namespace
+}  // namespace t7
