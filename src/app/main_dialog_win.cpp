@@ -7,13 +7,12 @@
 #include "actions/device_event_action.h"
 #include "app/app_state.h"
 #include "app/swallowed_keys.h"
-#include "buttons/button_map.h"
 #include "buttons/function_catalogue.h"
 #include "config/first_run.h"
 #include "controls/info_dlg_win.h"
 #include "controls/progress_dlg_win.h"
 #include "controls/xp_menu_win.h"
-#include "device/apply_profile.h"
+#include "device/profile_upload.h"
 #include "macros/stored_macro_slot_writer.h"
 #include "text/language.h"
 
@@ -334,40 +333,10 @@ bool CT9MouseDlg::ModalWindowOpen() const {
 }
 
 bool CT9MouseDlg::UploadActiveProfile(bool withProgress) {
-  class Steps final : public ProfileUploadSteps {
-   public:
-    explicit Steps(CT9MouseDlg& window) : w_(window) {}
-    ButtonMapBytes BuildButtonMap(const std::function<void(int slot)>& beforeSlot) override {
-      StoredMacroSlotWriter writer(w_.macros_, w_.driver_.Channel(), w_.pacer_);
-      for (int slot = 0; slot < static_cast<int>(kSlotCount); ++slot) beforeSlot(slot);
-      return t7::BuildButtonMap(w_.profiles_.Active(), w_.profiles_.ActiveEntry(), writer,
-                                w_.pacer_);
-    }
-    bool SaveProfileTable() override { return w_.profiles_.SaveProfileTable(); }
-    bool SaveActiveProfile() override {
-      return w_.profiles_.SaveActiveProfile(w_.hwnd_) != SaveOutcome::NotSaved;
-    }
-
-   private:
-    CT9MouseDlg& w_;
-  } steps(*this);
-
-  const ProfileRecord& p = profiles_.Active();
-  ProfileUploadValues values;
-  values.customColour = p.customColour;
-  values.presetColour = p.presetColour;
-  values.customColourInUse = p.customColourInUse != 0;
-  values.lightingMode = p.lightingMode;
-  values.lightingBrightness = p.lightingBrightness;
-  values.lightingSpeed = p.lightingSpeed;
-  values.dpiLevels = p.dpiLevels;
-  values.rateCode = p.reportRate;
-  values.enhancePointerPrecision = p.enhancePointerPrecision != 0;
-  values.pointerSpeed = p.pointerSpeed;
-
+  StoredMacroSlotWriter writer(macros_, driver_.Channel(), pacer_);
   ProgressWindow progress(hwnd_);
   ApplyProfileLink link{platform_.Devices(), driver_.Channel(), pacer_, pointer_};
-  return t7::ApplyProfile(link, values, steps, withProgress ? &progress : nullptr).ok();
+  return ApplyActiveProfile(link, profiles_, writer, hwnd_, withProgress ? &progress : nullptr).ok();
 }
 
 void CT9MouseDlg::ApplyProfile(bool withProgressWindow) { UploadActiveProfile(withProgressWindow); }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/wire_sizes.h"
 #include "base/pacer.h"
 #include "buttons/function_catalogue.h"
 #include "buttons/macro_slot_writer.h"
@@ -14,6 +13,7 @@
 
 namespace t7 {
 
+inline constexpr size_t kButtonMapSize = 64;
 using ButtonMap = std::array<uint8_t, kButtonMapSize>;
 
 // Map entry of each slot 0..6; entry 3 holds the fixed word, entries 6..13 stay zero.

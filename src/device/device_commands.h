@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "base/wire_sizes.h"
 #include "base/device_channel.h"
 #include "buttons/button_map.h"
 #include "macros/macro_encoder.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "buttons/key_tables.h"
-#include "device/device_commands.h"
 
 namespace t7 {
 
@@ -94,7 +93,6 @@ bool EncodeEvent(ImageWriter& out, uint32_t event, bool first) {
   return true;
 }
 
-
 }  // namespace
 
 uint8_t MacroKeyUsage(uint32_t value) {
@@ -112,12 +110,16 @@ EncodedMacro EncodeMacroImage(const MacroRecord& record) {
   return encoded;
 }
 
+DeviceCommand MacroUploadCommand(uint8_t slotNumber) {
+  return {kMacroUploadCommand, 0x01, slotNumber, 0x00, 0x02, 0x00, 0x00, 0x00};
+}
+
 bool UploadMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, Bytes image) {
   if (image.size() != kMacroImageSize || slotNumber > kMaxMacroSlotNumber || !channel.IsOpen()) {
     return false;
   }
-  if (!channel.SendCommand(MakeMacroCommand(slotNumber))) return false;
-  pacer.Wait(kWaitAfterAnnounceMs);
+  if (!channel.SendCommand(MacroUploadCommand(slotNumber))) return false;
+  pacer.Wait(10);
   return channel.SendChunks(image);
 }
 

@@ -39,24 +39,42 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryCase{L"Pavlix.dll", {"OpenHidDevice"}},
         LibraryCase{L"Corvel.dll", {"CreateCorvel", "DestroyCorvel"}}));
 
-// A caller and a library that disagree on the calling convention move the stack pointer by
-// the size of the arguments on every call; a long loop of calls through the shared types then
-// crashes instead of finishing.
+// A caller and a library that disagree on the calling convention leave the stack pointer
+// moved by the size of the arguments after each call; through the shared types it must come
+// back to where it was.
+uintptr_t StackPointer() {
+  uintptr_t sp;
+  asm volatile("mov %%esp, %0" : "=r"(sp) : : "memory");
+  return sp;
+}
+
 TEST(LibraryExports, CallsThroughSharedTypesKeepTheStack) {
   HMODULE pavlix = LoadLibraryW(JoinPath(DistDir(), L"Pavlix.dll").c_str());
   ASSERT_NE(pavlix, nullptr);
   auto open = ResolveExport<OpenHidDeviceFn>(pavlix, "OpenHidDevice");
   ASSERT_NE(open, nullptr);
-  for (int i = 0; i < 100000; ++i) {
-    HANDLE h = open(0xFF01, 1, 0, 0, 0, 0, 1, 0x40000000);
-    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
+  uintptr_t before = StackPointer();
+  HANDLE h = open(0xFF01, 1, 0, 0, 0, 0, 1, 0x40000000);
+  uintptr_t after = StackPointer();
+  EXPECT_EQ(before, after);
+  if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+
+  HMODULE tessor = LoadLibraryW(JoinPath(DistDir(), L"Tessor.dll").c_str());
+  ASSERT_NE(tessor, nullptr);
+  auto setStatus = ResolveExport<SetHookStatusFn>(tessor, "SetHookStatus");
+  ASSERT_NE(setStatus, nullptr);
+  before = StackPointer();
+  setStatus(0, 0);
+  after = StackPointer();
+  EXPECT_EQ(before, after);
+
   HMODULE corvel = LoadLibraryW(JoinPath(DistDir(), L"Corvel.dll").c_str());
   ASSERT_NE(corvel, nullptr);
   auto destroy = ResolveExport<DestroyCorvelFn>(corvel, "DestroyCorvel");
   ASSERT_NE(destroy, nullptr);
-  for (int i = 0; i < 1000; ++i) destroy();
+  destroy();
   FreeLibrary(corvel);
+  FreeLibrary(tessor);
   FreeLibrary(pavlix);
 }
 
