@@ -345,6 +345,41 @@ TEST_F(Configurator, ApplyWritesTheDefaultProfileWithItsWaits) {
   EXPECT_EQ(1, state["rate"].get<int>());
 }
 
+TEST_F(Configurator, ApplyThatCannotReachTheMouseTellsTheUser) {
+  HWND main = StartAndRestore();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(0u, Vmouse(L"driver off").exitCode);
+  ClickApply(main);
+  HWND info = WaitForWindow(kInfoTitle, kWait, true, app_.Id());
+  ASSERT_NE(info, nullptr);
+  Screenshot(info, L"configurator_apply_failed");
+  Post(info, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitForWindowGone(kInfoTitle, kWait));
+  EXPECT_TRUE(app_.Running());
+}
+
+TEST_F(Configurator, TrayMenuOffersBothEntriesAndItsExitEndsTheProgram) {
+  HWND main = StartConfigurator();
+  ASSERT_NE(main, nullptr);
+  SetCursorPos(600, 400);  // the menu opens at the pointer
+  Post(main, WM_TRAY_CALLBACK, 0, 517);
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+  }, kWait));
+  RECT box{};
+  GetWindowRect(menu, &box);
+  EXPECT_GT(box.bottom - box.top, 40);  // two entries
+  WaitUntil([] { return false; }, 300);  // the owner-drawn entries paint after the frame
+  Screenshot(menu, L"configurator_tray_menu");
+  Post(main, WM_CANCELMODE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); }, kWait));
+  Post(main, WM_COMMAND, 0x6001, 0);  // the menu's exit entry
+  auto code = app_.WaitForExit(kWait);
+  EXPECT_TRUE(code.has_value());
+}
+
 TEST_F(Configurator, ResetAfterConfirmationResetsAndApplies) {
   ProfileRecord renamed = DefaultProfileRecord(u"Sniper");
   renamed.reportRate = 8;

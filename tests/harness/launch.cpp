@@ -1,7 +1,8 @@
 // t7launch TITLE TIMEOUT_MS MARKER PROGRAM...: starts the programs in order in the current
 // Wine desktop, waits for a top-level window of that exact title and writes "ok" or "timeout"
-// into the MARKER file. Scripts run it inside a Wine virtual desktop, whose windows they
-// cannot see from outside.
+// into the MARKER file. When the window is hidden (the configurator lives in the notification
+// area) it is opened as a double click on the tray icon would. Scripts run it inside a Wine
+// virtual desktop, whose windows they cannot see from outside.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,7 +20,16 @@ int wmain(int argc, wchar_t** argv) {
     if (!started[i - 4].Start(argv[i])) return 3;
     WaitForInputIdle(started[i - 4].Handle(), 5000);
   }
-  bool found = t7::harness::WaitForWindow(argv[1], timeout) != nullptr;
+  HWND window = t7::harness::WaitForWindow(argv[1], timeout);
+  bool found = window != nullptr;
+  if (found && !IsWindowVisible(window)) {
+    // Give the program a moment to finish its start-up before waking it.
+    t7::harness::WaitUntil([&] {
+      return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+    }, timeout);
+    PostMessageW(window, 1132, 0, 515);
+    found = t7::harness::WaitUntil([&] { return IsWindowVisible(window) != 0; }, timeout);
+  }
   if (FILE* f = _wfopen(argv[3], L"w")) {
     fputs(found ? "ok" : "timeout", f);
     fclose(f);
