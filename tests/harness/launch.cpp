@@ -30,6 +30,11 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(window, 1132, 0, 515);
     found = t7::harness::WaitUntil([&] { return IsWindowVisible(window) != 0; }, timeout);
   }
+  // Painted before the marker says so, since the scripts take their picture then.
+  if (found) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  }
   if (FILE* f = _wfopen(argv[3], L"w")) {
     fputs(found ? "ok" : "timeout", f);
     fclose(f);
