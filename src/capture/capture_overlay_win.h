@@ -1,0 +1,78 @@
+// The full-screen overlay in which the user picks what to capture: it freezes the screen,
+// covers the primary monitor with that picture and lets the user take the desktop, pick a
+// window or mark a region with two clicks.
+#pragma once
+
+#include <windows.h>
+
+#include "capture/capture_geometry.h"
+#include "capture/draw_util_win.h"
+#include "capture/magnifier_win.h"
+#include "capture/window_tree.h"
+
+namespace t7::capture {
+
+enum class CaptureKind : int { Desktop = 0, Window = 1, Region = 2 };
+
+// Runs the overlay of `kind` modally over `owner`; the picture the user chose, owned by the
+// caller, or nullptr for a cancel, an empty selection or a failure.
+HBITMAP RunCaptureOverlay(HWND owner, int kind);
+
+class CWinCapture {
+ public:
+  explicit CWinCapture(CaptureKind kind) : kind_(kind) {}
+  ~CWinCapture();
+  CWinCapture(const CWinCapture&) = delete;
+  CWinCapture& operator=(const CWinCapture&) = delete;
+
+  // True when it ended with OK.
+  bool RunModal(HWND owner);
+  // After an OK, once the window is gone: the selection from the frozen picture (desktop) or
+  // from the live screen (window, region); nullptr for an empty selection.
+  HBITMAP GetCaptureBitmap();
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  bool OnInitDialog();
+  void Draw(HDC dc);
+  void AssertTopmost();
+  void OnMouseMove(Point p);
+  void OnLButtonDown(Point p);
+  void OnTimer(UINT_PTR id);
+  bool PreTranslate(MSG& msg);
+  // Shows the save bar for the selection and ends the overlay with its answer.
+  void AskAndEnd(Point barPosition);
+  void End(bool ok);
+  void ReleaseFrozenPicture();
+  void Invalidate();
+
+  const CaptureKind kind_;
+  const COLORREF windowFrameColour_ = RGB(255, 0, 0);
+  const COLORREF regionFrameColour_ = RGB(255, 0, 0);
+  const COLORREF crossLineColour_ = RGB(255, 0, 0);
+  const int windowFramePenWidth_ = 3;
+  const int regionFramePenWidth_ = 1;
+  const bool windowFrameSizeText_ = true;
+  const bool regionFrameSizeText_ = true;
+  const bool showMagnifier_ = true;
+
+  HWND hwnd_ = nullptr;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  HDC memoryDC_ = nullptr;
+  HBITMAP screenPicture_ = nullptr;
+  HGDIOBJ previousBitmap_ = nullptr;
+  Rect selection_;
+  Point anchor_;
+  Point lastPointer_;
+  bool anchored_ = false;
+  CDrawUtil draw_;
+  WindowList windowTree_;
+  CWinCaptureHelper magnifier_;
+  HCURSOR windowCursor_ = nullptr;
+  HCURSOR regionCursor_ = nullptr;
+  bool done_ = false;
+  bool ok_ = false;
+};
+
+}  // namespace t7::capture
