@@ -1,0 +1,35 @@
+// Start and end of a program of the framework: common controls, GDI+, the program's folder,
+// and the main message loop with the pre-translate walk.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "win/gdiplus_win.h"
+
+namespace t7::win {
+
+class Application {
+ public:
+  // Initialises common controls (standard and bar classes) and starts GDI+.
+  explicit Application(HINSTANCE instance);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  ~Application() = default;  // GDI+ shuts down with the session
+
+  HINSTANCE Instance() const { return instance_; }
+  bool GdiplusStarted() const { return gdiplus_.Started(); }
+
+  // Runs messages until WM_QUIT; returns its exit code.
+  int Run();
+
+ private:
+  HINSTANCE instance_;
+  GdiplusSession gdiplus_;
+};
+
+// Drive and directory of the program file, with the trailing backslash.
+std::wstring ProgramFolder();
+
+}  // namespace t7::win

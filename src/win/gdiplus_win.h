@@ -1,0 +1,44 @@
+// GDI+ for the skins: the session of the program, pictures with one owner, area clones.
+#pragma once
+
+#include <windows.h>
+// GDI+ headers need these two names, which NOMINMAX keeps out of <windows.h>.
+#include <algorithm>
+namespace Gdiplus {
+using std::max;
+using std::min;
+}  // namespace Gdiplus
+#include <gdiplus.h>
+
+#include <memory>
+#include <string>
+
+#include "win/gdi_win.h"
+
+namespace t7::win {
+
+// Starts GDI+ for the life of the object.
+class GdiplusSession {
+ public:
+  GdiplusSession();
+  GdiplusSession(const GdiplusSession&) = delete;
+  GdiplusSession& operator=(const GdiplusSession&) = delete;
+  ~GdiplusSession();
+  bool Started() const { return token_ != 0; }
+
+ private:
+  ULONG_PTR token_ = 0;
+};
+
+using Picture = std::unique_ptr<Gdiplus::Bitmap>;
+
+// A picture file (PNG, BMP, ...); null when it cannot be read.
+Picture LoadPicture(const std::wstring& path);
+// A copy of the area (x, y, width, height) of `source`; null without a source.
+Picture CloneArea(Gdiplus::Bitmap* source, int x, int y, int width, int height);
+// A 32-bit picture holding a copy of a device-dependent bitmap.
+Picture PictureFromBitmap(HBITMAP bitmap);
+// The picture rendered onto `background` as a device-dependent bitmap.
+Bitmap BitmapFromPicture(Gdiplus::Bitmap* picture, Gdiplus::ARGB background);
+
+}  // namespace t7::win
