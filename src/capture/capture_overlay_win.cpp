@@ -144,10 +144,7 @@ void CWinCapture::OnMouseMove(Point p) {
 }
 
 void CWinCapture::AskAndEnd(Point barPosition) {
-  CSaveDlg bar;
-  bar.x = barPosition.x;
-  bar.y = barPosition.y;
-  bool save = bar.Run(hwnd_);
+  bool save = RunSaveBar(hwnd_, barPosition);
   Invalidate();
   magnifier_.Show(false);
   Sleep(kRepaintPause);
@@ -174,11 +171,7 @@ void CWinCapture::OnTimer(UINT_PTR id) {
   if (id != kDesktopTimer || done_) return;
   KillTimer(hwnd_, kDesktopTimer);
   Invalidate();
-  CSaveDlg bar;
-  Point at = DesktopSaveBarPosition(screenWidth_);
-  bar.x = at.x;
-  bar.y = at.y;
-  End(bar.Run(hwnd_));
+  End(RunSaveBar(hwnd_, DesktopSaveBarPosition(screenWidth_)));
 }
 
 bool CWinCapture::PreTranslate(MSG& msg) {

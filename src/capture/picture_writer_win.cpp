@@ -34,6 +34,13 @@ bool WritePicture(HBITMAP bitmap, const std::wstring& path, const SaveFormat& fo
   Gdiplus::Bitmap picture(bitmap, nullptr);
   if (picture.GetLastStatus() != Gdiplus::Ok) return false;
   EncoderParametersFor parameters(format);
+  if (format.indexedColours) {
+    // Not every GDI+ reduces a true-colour picture itself (Wine's writes an empty frame).
+    std::unique_ptr<Gdiplus::Bitmap> indexed(picture.Clone(
+        0, 0, picture.GetWidth(), picture.GetHeight(), PixelFormat8bppIndexed));
+    if (!indexed || indexed->GetLastStatus() != Gdiplus::Ok) return false;
+    return indexed->Save(path.c_str(), &encoder->clsid, parameters.get()) == Gdiplus::Ok;
+  }
   return picture.Save(path.c_str(), &encoder->clsid, parameters.get()) == Gdiplus::Ok;
 }
 

@@ -3,34 +3,32 @@
 
 #include <windows.h>
 
-#include "capture/save_bar_button_win.h"
+#include "capture/capture_geometry.h"
+#include "controls/capture_bitmap_btn_win.h"
+#include "win/dialog_win.h"
+#include "win/gdi_win.h"
 
 namespace t7::capture {
 
-class CSaveDlg {
+class CSaveDlg : public win::Dialog {
  public:
-  CSaveDlg() = default;
-  ~CSaveDlg();
-  CSaveDlg(const CSaveDlg&) = delete;
-  CSaveDlg& operator=(const CSaveDlg&) = delete;
+  CSaveDlg();
 
-  int x = 0, y = 0;  // top-left screen position
+  int x = 0, y = 0;  // top-left screen position, set before the bar is run
 
-  // Modal over `owner`: true for Save (its button or Enter), false for Cancel (its button or Esc).
-  bool Run(HWND owner);
+ protected:
+  bool OnInitDialog() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  bool Initialise();
-  void End(bool save);
-
-  HWND hwnd_ = nullptr;
-  HBITMAP barNormal_ = nullptr;
-  HBITMAP barLit_ = nullptr;
-  SaveBarButton save_;
-  SaveBarButton cancel_;
-  bool done_ = false;
-  bool saved_ = false;
+  win::Bitmap barNormal_;
+  win::Bitmap barLit_;
+  CGDIBitmapBtn save_;
+  CGDIBitmapBtn cancel_;
 };
+
+// Shows the bar at (x, y) over `owner` and waits: true for Save (its button or Enter), false
+// for Cancel (its button or Esc).
+bool RunSaveBar(HWND owner, Point at);
 
 }  // namespace t7::capture

@@ -7,10 +7,10 @@ namespace t7::capture {
 namespace {
 
 constexpr SaveFormat kFormats[] = {
-    {u".png", u"image/png", 0},
-    {u".jpg", u"image/jpeg", 80},
-    {u".bmp", u"image/bmp", 0},
-    {u".gif", u"image/gif", 0},
+    {u".png", u"image/png", 0, false},
+    {u".jpg", u"image/jpeg", 80, false},
+    {u".bmp", u"image/bmp", 0, false},
+    {u".gif", u"image/gif", 0, true},
 };
 
 }  // namespace

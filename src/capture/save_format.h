@@ -13,6 +13,8 @@ struct SaveFormat {
   std::u16string_view extension;  // always appended to the name the dialog returns
   std::u16string_view mimeType;   // of the GDI+ encoder
   int32_t jpegQuality;            // 0: no encoder parameters
+  // At most 256 colours: the picture is reduced to a palette before it is encoded.
+  bool indexedColours;
 };
 
 // By the 1-based filter index of the dialog; any other index gives PNG.

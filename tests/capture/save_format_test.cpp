@@ -13,17 +13,19 @@ TEST(SaveFormat, TableByFilterIndex) {
     int index;
     std::u16string_view extension, mime;
     int32_t quality;
+    bool indexed;
   } cases[] = {
-      {1, u".png", u"image/png", 0},  {2, u".jpg", u"image/jpeg", 80},
-      {3, u".bmp", u"image/bmp", 0},  {4, u".gif", u"image/gif", 0},
-      {0, u".png", u"image/png", 0},  {5, u".png", u"image/png", 0},
-      {-1, u".png", u"image/png", 0},
+      {1, u".png", u"image/png", 0, false},  {2, u".jpg", u"image/jpeg", 80, false},
+      {3, u".bmp", u"image/bmp", 0, false},  {4, u".gif", u"image/gif", 0, true},
+      {0, u".png", u"image/png", 0, false},  {5, u".png", u"image/png", 0, false},
+      {-1, u".png", u"image/png", 0, false},
   };
   for (const Case& c : cases) {
     const SaveFormat& f = SaveFormatForFilter(c.index);
     EXPECT_EQ(f.extension, c.extension) << c.index;
     EXPECT_EQ(f.mimeType, c.mime) << c.index;
     EXPECT_EQ(f.jpegQuality, c.quality) << c.index;
+    EXPECT_EQ(f.indexedColours, c.indexed) << c.index;
   }
 }
 
