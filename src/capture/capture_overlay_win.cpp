@@ -90,7 +90,7 @@ bool CWinCapture::OnInitDialog() {
   AssertTopmost();
   if (magnifier_.Create(hwnd_)) {
     magnifier_.SetZoomSource(memoryDC_, screenWidth_, screenHeight_);
-    if (kind_ == CaptureKind::Region && showMagnifier_) magnifier_.Show(true);
+    if (kind_ == CaptureKind::Region && style_.showMagnifier) magnifier_.Show(true);
   }
   return true;
 }
@@ -101,27 +101,34 @@ void CWinCapture::AssertTopmost() {
 
 void CWinCapture::Invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
 
-void CWinCapture::Draw(HDC target) {
-  AssertTopmost();
+void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
+                      const OverlayStyle& style, const CDrawUtil& draw) {
   CMyMemDC memory(target);
   HDC dc = memory.dc();
-  BitBlt(dc, 0, 0, screenWidth_, screenHeight_, memoryDC_, 0, 0, SRCCOPY);
-  switch (kind_) {
+  BitBlt(dc, 0, 0, scene.screen.cx, scene.screen.cy, frozenPicture, 0, 0, SRCCOPY);
+  switch (scene.kind) {
     case CaptureKind::Desktop:
     case CaptureKind::Window:
-      draw_.DrawFrame(dc, windowFrameSizeText_, windowFramePenWidth_, windowFrameColour_,
-                      selection_);
+      draw.DrawFrame(dc, style.windowFrameSizeText, style.windowFramePenWidth,
+                     style.windowFrameColour, scene.selection);
       break;
     case CaptureKind::Region:
-      if (anchored_) {
-        draw_.DrawFrame(dc, regionFrameSizeText_, regionFramePenWidth_, regionFrameColour_,
-                        selection_);
+      if (scene.anchored) {
+        draw.DrawFrame(dc, style.regionFrameSizeText, style.regionFramePenWidth,
+                       style.regionFrameColour, scene.selection);
       } else {
-        draw_.DrawCrossLines(dc, false, 1, false, crossLineColour_, lastPointer_.x,
-                             lastPointer_.y, screenWidth_, screenHeight_);
+        draw.DrawCrossLines(dc, false, 1, false, style.crossLineColour, scene.pointer.x,
+                            scene.pointer.y, scene.screen.cx, scene.screen.cy);
       }
       break;
   }
+}
+
+void CWinCapture::Draw(HDC target) {
+  AssertTopmost();
+  DrawOverlayScene(target, memoryDC_,
+                   {kind_, {screenWidth_, screenHeight_}, selection_, anchored_, lastPointer_},
+                   style_, draw_);
 }
 
 void CWinCapture::OnMouseMove(Point p) {

@@ -14,6 +14,32 @@ namespace t7::capture {
 
 enum class CaptureKind : int { Desktop = 0, Window = 1, Region = 2 };
 
+// How the overlay marks the selection.
+struct OverlayStyle {
+  COLORREF windowFrameColour = RGB(255, 0, 0);  // window and desktop kinds
+  COLORREF regionFrameColour = RGB(255, 0, 0);
+  COLORREF crossLineColour = RGB(255, 0, 0);
+  int windowFramePenWidth = 3;  // times SM_CXBORDER
+  int regionFramePenWidth = 1;
+  bool windowFrameSizeText = true;
+  bool regionFrameSizeText = true;
+  bool showMagnifier = true;  // region kind
+};
+
+// What one repaint of the overlay shows.
+struct OverlayScene {
+  CaptureKind kind = CaptureKind::Region;
+  Size screen;
+  Rect selection;
+  bool anchored = false;
+  Point pointer;
+};
+
+// One repaint: the frozen picture through a flicker-free memory DC, then the frame, or the
+// cross lines of a region not yet anchored.
+void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
+                      const OverlayStyle& style, const CDrawUtil& draw);
+
 // Runs the overlay of `kind` modally over `owner`; the picture the user chose, owned by the
 // caller, or nullptr for a cancel, an empty selection or a failure.
 HBITMAP RunCaptureOverlay(HWND owner, int kind);
@@ -47,14 +73,7 @@ class CWinCapture {
   void Invalidate();
 
   const CaptureKind kind_;
-  const COLORREF windowFrameColour_ = RGB(255, 0, 0);
-  const COLORREF regionFrameColour_ = RGB(255, 0, 0);
-  const COLORREF crossLineColour_ = RGB(255, 0, 0);
-  const int windowFramePenWidth_ = 3;
-  const int regionFramePenWidth_ = 1;
-  const bool windowFrameSizeText_ = true;
-  const bool regionFrameSizeText_ = true;
-  const bool showMagnifier_ = true;
+  const OverlayStyle style_;
 
   HWND hwnd_ = nullptr;
   int screenWidth_ = 0;

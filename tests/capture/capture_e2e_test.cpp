@@ -129,6 +129,33 @@ std::optional<COLORREF> MeanColour(const TempFolder& folder, const std::wstring&
   return RGB(r, g, b);
 }
 
+// The X server's own picture of the screen, which shows what every process has painted.
+bool GrabScreen(const TempFolder& folder, const std::wstring& name) {
+  auto out = RunHost(folder, "import -window root " + folder.Unix(name));
+  return out.has_value() && out->empty();
+}
+
+// Keeps a picture of the screen among the run's screenshots.
+void KeepScreen(const TempFolder& folder, const std::wstring& name) {
+  std::wstring file = name + L".png";
+  if (GrabScreen(folder, file))
+    CopyFileW(folder.Win(file).c_str(), JoinPath(ScreensDir(), file).c_str(), FALSE);
+  DeleteFileW(folder.Win(file).c_str());
+}
+
+// Waits until the screen shows `colour` (within `tolerance`) over `area`.
+bool WaitForScreenColour(const TempFolder& folder, RECT area, COLORREF colour, int tolerance,
+                         DWORD timeoutMs) {
+  auto within = [&](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+  return WaitUntil([&] {
+    if (!GrabScreen(folder, L"screen.png")) return false;
+    auto mean = MeanColour(folder, L"screen.png", area);
+    DeleteFileW(folder.Win(L"screen.png").c_str());
+    return mean && within(GetRValue(*mean), GetRValue(colour)) &&
+           within(GetGValue(*mean), GetGValue(colour)) && within(GetBValue(*mean), GetBValue(colour));
+  }, timeoutMs);
+}
+
 void ExpectColourNear(COLORREF actual, COLORREF expected, int tolerance, const char* what) {
   EXPECT_NEAR(GetRValue(actual), GetRValue(expected), tolerance) << what;
   EXPECT_NEAR(GetGValue(actual), GetGValue(expected), tolerance) << what;
@@ -174,6 +201,7 @@ class ColourPatch {
                             nullptr, nullptr, wc.hInstance, nullptr);
     UpdateWindow(hwnd_);
   }
+  bool Painted() const { return GetUpdateRect(hwnd_, nullptr, FALSE) == FALSE; }
   ~ColourPatch() {
     DestroyWindow(hwnd_);
     DeleteObject(brush_);
@@ -283,7 +311,7 @@ TEST(DesktopCapture, EachFormatDecodesWithTheScreenSizeAndItsContent) {
   const RECT greenArea{100, 120, 300, 220}, blueArea{sw - 300, sh - 200, sw - 100, sh - 100};
   ColourPatch green(greenArea, RGB(0, 200, 0));
   ColourPatch blue(blueArea, RGB(0, 0, 220));
-  WaitUntil([] { return false; }, 300);  // both patches painted
+  ASSERT_TRUE(WaitUntil([&] { return green.Painted() && blue.Painted(); }, 5000));
 
   struct Case {
     int filter;
@@ -309,7 +337,7 @@ TEST(DesktopCapture, EachFormatDecodesWithTheScreenSizeAndItsContent) {
     EXPECT_EQ(barRect.top, 2);
     EXPECT_EQ(barRect.right - barRect.left, 154);
     EXPECT_EQ(barRect.bottom - barRect.top, 29);
-    if (c.filter == 1) Screenshot(nullptr, L"capture_desktop_overlay");
+    if (c.filter == 1) KeepScreen(run.folder(), L"capture_desktop_overlay");
     PostKey(bar, VK_RETURN);
     HWND dialog = run.SaveDialog();
     ASSERT_NE(dialog, nullptr);
@@ -352,7 +380,9 @@ TEST(RegionCapture, TwoClicksGiveAPictureOfTheSelectionsSize) {
   GetWindowRect(bar, &barRect);
   EXPECT_EQ(barRect.left, 200);  // below the selection
   EXPECT_EQ(barRect.top, 201);
-  Screenshot(nullptr, L"capture_region_save_bar");
+  // The red one-pixel frame of the region, along its left edge.
+  EXPECT_TRUE(WaitForScreenColour(run.folder(), {200, 160, 201, 190}, RGB(255, 0, 0), 8, 10000));
+  KeepScreen(run.folder(), L"capture_region_save_bar");
   ClickSave(bar);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
@@ -430,7 +460,9 @@ class ButtonDialog {
     button_ = CreateWindowExW(0, L"BUTTON", L"Target", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 60,
                               70, 123, 37, dialog_, nullptr, wc.hInstance, nullptr);
     UpdateWindow(dialog_);
-    WaitUntil([] { return false; }, 300);
+  }
+  bool Painted() const {
+    return GetUpdateRect(dialog_, nullptr, FALSE) == FALSE && GetUpdateRect(button_, nullptr, FALSE) == FALSE;
   }
   ~ButtonDialog() { DestroyWindow(dialog_); }
   RECT ButtonRect() const {
@@ -450,6 +482,7 @@ class ButtonDialog {
 
 TEST(WindowCapture, FramesThePushButtonAndSavesExactlyItsSize) {
   ButtonDialog target;
+  ASSERT_TRUE(WaitUntil([&] { return target.Painted(); }, 5000));
   RECT button = target.ButtonRect();
   CaptureRun run;
   ASSERT_TRUE(run.Start(L"-t window -p"));
@@ -462,7 +495,10 @@ TEST(WindowCapture, FramesThePushButtonAndSavesExactlyItsSize) {
   GetWindowRect(bar, &barRect);
   EXPECT_EQ(barRect.left, button.left);
   EXPECT_EQ(barRect.top, button.bottom + 2);
-  Screenshot(nullptr, L"capture_window_button");
+  // The red three-pixel frame inside the button's rectangle.
+  RECT leftEdge{button.left, button.top + 8, button.left + 3, button.bottom - 8};
+  EXPECT_TRUE(WaitForScreenColour(run.folder(), leftEdge, RGB(255, 0, 0), 8, 10000));
+  KeepScreen(run.folder(), L"capture_window_button");
   ClickSave(bar);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
