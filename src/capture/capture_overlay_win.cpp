@@ -127,7 +127,8 @@ void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
 void CWinCapture::Draw(HDC target) {
   AssertTopmost();
   DrawOverlayScene(target, memoryDC_,
-                   {kind_, {screenWidth_, screenHeight_}, selection_, anchored_, lastPointer_},
+                   {kind_, {screenWidth_, screenHeight_}, selection_, anchored_ || confirming_,
+                    lastPointer_},
                    style_, draw_);
 }
 
@@ -168,6 +169,7 @@ void CWinCapture::OnLButtonDown(Point p) {
     if (anchored_) {
       anchor_ = p;
     } else {
+      confirming_ = true;
       AskAndEnd(SaveBarPosition(selection_, screenHeight_));
     }
     Invalidate();

@@ -85,6 +85,8 @@ class CWinCapture {
   Point anchor_;
   Point lastPointer_;
   bool anchored_ = false;
+  // The save bar is up for the region: its frame stays drawn, even on a repaint.
+  bool confirming_ = false;
   CDrawUtil draw_;
   WindowList windowTree_;
   CWinCaptureHelper magnifier_;

@@ -78,7 +78,13 @@ class TempFolder {
 
 // Runs a host command through /bin/sh and returns what it printed. Wine hands back no
 // waitable handle for a host process, so the script moves its output into place when done.
-std::optional<std::string> RunHost(const TempFolder& folder, const std::string& command) {
+const TempFolder& Scratch() {
+  static TempFolder scratch;
+  return scratch;
+}
+
+std::optional<std::string> RunHost(const std::string& command) {
+  const TempFolder& folder = Scratch();
   static int serial = 0;
   std::wstring out = L"host-" + std::to_wstring(++serial) + L".txt";
   std::string script = command + " > " + folder.Unix(out) + ".part 2>&1; mv " +
@@ -107,7 +113,7 @@ struct Picture {
 };
 
 std::optional<Picture> Identify(const TempFolder& folder, const std::wstring& name) {
-  auto out = RunHost(folder, "identify -format '%m %w %h\\n' " + folder.Unix(name) + "[0]");
+  auto out = RunHost("identify -format '%m %w %h\\n' " + folder.Unix(name) + "[0]");
   Picture p;
   char format[16] = {};
   if (!out || std::sscanf(out->c_str(), "%15s %d %d", format, &p.width, &p.height) != 3)
@@ -121,7 +127,7 @@ std::optional<COLORREF> MeanColour(const TempFolder& folder, const std::wstring&
   char geometry[64];
   std::snprintf(geometry, sizeof geometry, "%ldx%ld+%ld+%ld", area.right - area.left,
                 area.bottom - area.top, area.left, area.top);
-  auto out = RunHost(folder, "convert " + folder.Unix(name) + "[0] -crop " + geometry +
+  auto out = RunHost("convert " + folder.Unix(name) + "[0] -crop " + geometry +
                                  " -resize 1x1! -format '%[fx:int(255*r)] %[fx:int(255*g)] "
                                  "%[fx:int(255*b)]' info:");
   int r, g, b;
@@ -130,25 +136,25 @@ std::optional<COLORREF> MeanColour(const TempFolder& folder, const std::wstring&
 }
 
 // The X server's own picture of the screen, which shows what every process has painted.
-bool GrabScreen(const TempFolder& folder, const std::wstring& name) {
-  auto out = RunHost(folder, "import -window root " + folder.Unix(name));
+bool GrabScreen(const std::wstring& name) {
+  auto out = RunHost("import -window root " + Scratch().Unix(name));
   return out.has_value() && out->empty();
 }
 
 // Keeps a picture of the screen among the run's screenshots.
-void KeepScreen(const TempFolder& folder, const std::wstring& name) {
+void KeepScreen(const std::wstring& name) {
   std::wstring file = name + L".png";
-  if (GrabScreen(folder, file))
-    CopyFileW(folder.Win(file).c_str(), JoinPath(ScreensDir(), file).c_str(), FALSE);
-  DeleteFileW(folder.Win(file).c_str());
+  if (GrabScreen(file))
+    CopyFileW(Scratch().Win(file).c_str(), JoinPath(ScreensDir(), file).c_str(), FALSE);
+  DeleteFileW(Scratch().Win(file).c_str());
 }
 
 // Waits until the screen shows `colour` (within `tolerance`) over `area`.
-bool WaitForScreenColour(const TempFolder& folder, RECT area, COLORREF colour, int tolerance,
-                         DWORD timeoutMs) {
+bool WaitForScreenColour(RECT area, COLORREF colour, int tolerance, DWORD timeoutMs) {
+  const TempFolder& folder = Scratch();
   auto within = [&](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
   return WaitUntil([&] {
-    if (!GrabScreen(folder, L"screen.png")) return false;
+    if (!GrabScreen(L"screen.png")) return false;
     auto mean = MeanColour(folder, L"screen.png", area);
     DeleteFileW(folder.Win(L"screen.png").c_str());
     return mean && within(GetRValue(*mean), GetRValue(colour)) &&
@@ -337,7 +343,9 @@ TEST(DesktopCapture, EachFormatDecodesWithTheScreenSizeAndItsContent) {
     EXPECT_EQ(barRect.top, 2);
     EXPECT_EQ(barRect.right - barRect.left, 154);
     EXPECT_EQ(barRect.bottom - barRect.top, 29);
-    if (c.filter == 1) KeepScreen(run.folder(), L"capture_desktop_overlay");
+    EXPECT_TRUE(ReadPlacement(bar).toolWindow());
+    EXPECT_FALSE(ReadPlacement(bar).appWindow());
+    if (c.filter == 1) KeepScreen(L"capture_desktop_overlay");
     PostKey(bar, VK_RETURN);
     HWND dialog = run.SaveDialog();
     ASSERT_NE(dialog, nullptr);
@@ -368,6 +376,9 @@ TEST(RegionCapture, TwoClicksGiveAPictureOfTheSelectionsSize) {
   ASSERT_NE(overlay, nullptr);
   HWND magnifier = run.Wait(L"CapturoZoom");
   ASSERT_NE(magnifier, nullptr);
+  // The main window carries the message loop and is never shown.
+  EXPECT_NE(FindTopLevel(L"Capturo", false, run.Pid()), nullptr);
+  EXPECT_EQ(FindTopLevel(L"Capturo", true, run.Pid()), nullptr);
   MoveTo({300, 300});
   ClickAt({200, 150});  // first click: the anchor
   // The pointer comes near the magnifier in the top-left corner: it jumps away.
@@ -381,8 +392,8 @@ TEST(RegionCapture, TwoClicksGiveAPictureOfTheSelectionsSize) {
   EXPECT_EQ(barRect.left, 200);  // below the selection
   EXPECT_EQ(barRect.top, 201);
   // The red one-pixel frame of the region, along its left edge.
-  EXPECT_TRUE(WaitForScreenColour(run.folder(), {200, 160, 201, 190}, RGB(255, 0, 0), 8, 10000));
-  KeepScreen(run.folder(), L"capture_region_save_bar");
+  EXPECT_TRUE(WaitForScreenColour({200, 160, 201, 190}, RGB(255, 0, 0), 8, 10000));
+  KeepScreen(L"capture_region_save_bar");
   ClickSave(bar);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
@@ -497,8 +508,8 @@ TEST(WindowCapture, FramesThePushButtonAndSavesExactlyItsSize) {
   EXPECT_EQ(barRect.top, button.bottom + 2);
   // The red three-pixel frame inside the button's rectangle.
   RECT leftEdge{button.left, button.top + 8, button.left + 3, button.bottom - 8};
-  EXPECT_TRUE(WaitForScreenColour(run.folder(), leftEdge, RGB(255, 0, 0), 8, 10000));
-  KeepScreen(run.folder(), L"capture_window_button");
+  EXPECT_TRUE(WaitForScreenColour(leftEdge, RGB(255, 0, 0), 8, 10000));
+  KeepScreen(L"capture_window_button");
   ClickSave(bar);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
