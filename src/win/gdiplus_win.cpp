@@ -1,5 +1,7 @@
 #include "win/gdiplus_win.h"
 
+#include <vector>
+
 namespace t7::win {
 
 GdiplusSession::GdiplusSession() {
@@ -30,6 +32,21 @@ Picture PictureFromBitmap(HBITMAP bitmap) {
   if (wrapped.GetLastStatus() != Gdiplus::Ok) return nullptr;
   return CloneArea(&wrapped, 0, 0, static_cast<int>(wrapped.GetWidth()),
                    static_cast<int>(wrapped.GetHeight()));
+}
+
+bool SavePng(Gdiplus::Bitmap* picture, const std::wstring& path) {
+  if (picture == nullptr) return false;
+  UINT count = 0, bytes = 0;
+  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
+  std::vector<BYTE> buffer(bytes);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok) return false;
+  for (UINT i = 0; i < count; ++i) {
+    if (std::wstring(encoders[i].MimeType) == L"image/png") {
+      return picture->Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
+    }
+  }
+  return false;
 }
 
 Bitmap BitmapFromPicture(Gdiplus::Bitmap* picture, Gdiplus::ARGB background) {

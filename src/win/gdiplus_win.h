@@ -38,6 +38,8 @@ Picture LoadPicture(const std::wstring& path);
 Picture CloneArea(Gdiplus::Bitmap* source, int x, int y, int width, int height);
 // A 32-bit picture holding a copy of a device-dependent bitmap.
 Picture PictureFromBitmap(HBITMAP bitmap);
+// Writes the picture as a PNG file.
+bool SavePng(Gdiplus::Bitmap* picture, const std::wstring& path);
 // The picture rendered onto `background` as a device-dependent bitmap.
 Bitmap BitmapFromPicture(Gdiplus::Bitmap* picture, Gdiplus::ARGB background);
 

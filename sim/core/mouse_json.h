@@ -1,0 +1,17 @@
+// The JSON the virtual mouse's client prints: state, one press, one log line.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "sim/core/virtual_mouse.h"
+
+namespace t7::sim {
+
+nlohmann::json StateJson(const MouseState& state);
+nlohmann::json PressJson(int control, const PressResult& press);
+nlohmann::json LogEntryJson(const LogEntry& entry);
+
+std::string Hex(Bytes bytes);
+std::string Hex32(uint32_t value);  // 8 hex digits
+
+}  // namespace t7::sim

@@ -1,0 +1,40 @@
+// CBitmapEdit: a single-line edit box over a piece of the page picture. With ES_NUMBER it
+// keeps its number within limits; every text change is posted to the owner as 2050.
+#pragma once
+
+#include <windows.h>
+
+#include <climits>
+
+#include "win/gdi_win.h"
+#include "win/gdiplus_win.h"
+#include "win/window_win.h"
+
+namespace t7 {
+
+inline constexpr UINT kEditChangedMessage = 0x802;
+
+class CBitmapEdit : public win::Window {
+ public:
+  // Creates the edit as a visible child of `owner` at `rect` with the extra edit styles.
+  bool CreateEdit(HWND owner, int controlId, const RECT& rect, DWORD editStyle = 0);
+  // The background becomes the area (x, y, width, height) of `source`.
+  void SetBackground(Gdiplus::Bitmap* source, int x, int y, int width, int height);
+
+  int fontHeight = 14;
+  int lowestNumber = 0;
+  int highestNumber = INT_MAX;
+  win::Picture backgroundPicture;
+  win::Brush backgroundBrush;
+  win::Font font;
+
+ protected:
+  void OnAttached() override;
+  bool OnReflected(win::Reflection kind, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT& result) override;
+
+ private:
+  void OnTextChanged();
+};
+
+}  // namespace t7

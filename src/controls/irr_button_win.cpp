@@ -1,0 +1,191 @@
+#include "controls/irr_button_win.h"
+
+#include <windowsx.h>
+
+#include "controls/button_looks.h"
+
+namespace t7 {
+
+namespace {
+
+win::Bitmap LoadPictureResource(int number) {
+  return win::Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
+                                                     MAKEINTRESOURCEW(number), IMAGE_BITMAP, 0, 0,
+                                                     LR_CREATEDIBSECTION)));
+}
+
+win::Bitmap CopyPicture(HBITMAP source) {
+  return win::Bitmap(source ? static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0))
+                            : nullptr);
+}
+
+}  // namespace
+
+bool CIrrButton::CreateFromRegion(const std::wstring& caption, HRGN region, HWND owner) {
+  region_.Reset(CreateRectRgn(0, 0, 0, 0));
+  CombineRgn(region_.Get(), region, nullptr, RGN_COPY);
+  GetRgnBox(region_.Get(), &box);
+  OffsetRgn(region_.Get(), -box.left, -box.top);
+  captionCentre = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  normalPicture_ = LoadPictureResource(kNormalPicture);
+  pressedPicture_ = LoadPictureResource(kPressedPicture);
+  hoverPicture_ = LoadPictureResource(kHoverPicture);
+  disabledPicture_ = LoadPictureResource(kDisabledPicture);
+  return Create(L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE, box, owner, 0);
+}
+
+void CIrrButton::SetPictures(HBITMAP normal, HBITMAP pressed, HBITMAP hoverLook, HBITMAP disabled) {
+  normalPicture_ = CopyPicture(normal);
+  pressedPicture_ = CopyPicture(pressed);
+  hoverPicture_ = CopyPicture(hoverLook);
+  disabledPicture_ = CopyPicture(disabled);
+  if (hwnd_ != nullptr) Invalidate();
+}
+
+void CIrrButton::OnAttached() {
+  ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+  // The window owns the region it is given, so it gets a copy and the button keeps its own.
+  win::Region shape(CreateRectRgn(0, 0, 0, 0));
+  CombineRgn(shape.Get(), region_.Get(), nullptr, RGN_COPY);
+  if (SetWindowRgn(hwnd_, shape.Get(), TRUE)) shape.Release();
+}
+
+void CIrrButton::SetChecked(bool value) {
+  if (value == checked) return;
+  checked = value;
+  Invalidate();
+}
+
+bool CIrrButton::PreTranslateMessage(MSG& message) {
+  toolTip_.EnsureCreated(hwnd_);
+  toolTip_.Relay(message);
+  return false;
+}
+
+bool CIrrButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  static constexpr win::MessageEntry<CIrrButton> table[] = {
+      {WM_MOUSEMOVE, &CIrrButton::OnMouseMove},
+      {WM_LBUTTONDOWN, &CIrrButton::OnLeftButtonDown},
+      {WM_LBUTTONDBLCLK, &CIrrButton::OnLeftButtonDown},
+      {WM_LBUTTONUP, &CIrrButton::OnLeftButtonUp},
+      {WM_ERASEBKGND, &CIrrButton::OnEraseBackground},
+  };
+  return win::DispatchMessageTable(*this, table, message, wParam, lParam, result) ||
+         Window::OnMessage(message, wParam, lParam, result);
+}
+
+void CIrrButton::UpdateHover(POINT client) {
+  RECT bounds{};
+  GetRgnBox(region_.Get(), &bounds);
+  bool inside = PtInRect(&bounds, client) && PtInRegion(region_.Get(), client.x, client.y);
+  if (inside) {
+    if (!captureHeld) {
+      SetCapture(hwnd_);
+      captureHeld = true;
+    }
+    if (!hover) {
+      hover = true;
+      RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+  } else {
+    if (captureHeld) {
+      captureHeld = false;
+      ReleaseCapture();
+    }
+    hover = false;
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
+}
+
+LRESULT CIrrButton::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+  if (!buttonHeld) UpdateHover(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  return CallDefault(WM_MOUSEMOVE, wParam, lParam);
+}
+
+LRESULT CIrrButton::OnLeftButtonDown(WPARAM wParam, LPARAM lParam) {
+  PostMessageW(Owner(), WM_COMMAND, 0, reinterpret_cast<LPARAM>(hwnd_));
+  buttonHeld = true;
+  if (!captureHeld) {
+    SetCapture(hwnd_);
+    captureHeld = true;
+  }
+  // The platform's press handling sees a plain press also for the second click.
+  return CallDefault(WM_LBUTTONDOWN, wParam, lParam);
+}
+
+LRESULT CIrrButton::OnLeftButtonUp(WPARAM wParam, LPARAM lParam) {
+  buttonHeld = false;
+  if (captureHeld) {
+    captureHeld = false;
+    ReleaseCapture();
+  }
+  UpdateHover(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  // The platform's release sends its own click notification, which looks exactly like ours
+  // (control number 0): it is kept from the owner so that one press is one click.
+  releasing_ = true;
+  LRESULT result = CallDefault(WM_LBUTTONUP, wParam, lParam);
+  releasing_ = false;
+  return result;
+}
+
+bool CIrrButton::OnReflected(win::Reflection kind, UINT, WPARAM, LPARAM lParam,
+                             LRESULT& result) {
+  if (kind == win::Reflection::DrawItem) {
+    Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    result = TRUE;
+    return true;
+  }
+  if (kind == win::Reflection::Command && releasing_) {
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+void CIrrButton::Draw(const DRAWITEMSTRUCT& item) {
+  controls::ShapedLook look = controls::ChooseIrrButtonLook(
+      twoStateMode, checked, hover, (item.itemState & ODS_SELECTED) != 0,
+      (item.itemState & ODS_DISABLED) != 0);
+  HBITMAP picture = normalPicture_.Get();
+  COLORREF colour = normalTextColour;
+  switch (look) {
+    case controls::ShapedLook::Pressed:
+      picture = pressedPicture_.Get();
+      colour = pressedTextColour;
+      break;
+    case controls::ShapedLook::Hover:
+      picture = hoverPicture_.Get();
+      colour = hoverTextColour;
+      break;
+    case controls::ShapedLook::Disabled:
+      picture = disabledPicture_.Get();
+      break;
+    case controls::ShapedLook::Normal:
+      break;
+  }
+  int width = box.right - box.left;
+  int height = box.bottom - box.top;
+  // The caption is written over a copy of the button's area, so the pictures stay clean.
+  win::MemoryDC source(item.hDC);
+  win::Selection sourceSelection(source, picture);
+  win::MemoryDC compose(item.hDC);
+  win::Bitmap canvas(CreateCompatibleBitmap(item.hDC, width, height));
+  win::Selection canvasSelection(compose, canvas.Get());
+  BitBlt(compose, 0, 0, width, height, source, box.left, box.top, SRCCOPY);
+  std::wstring caption = Text();
+  controls::Point origin = controls::IrrButtonCaptionOrigin(
+      controls::Point{captionCentre.x, captionCentre.y}, static_cast<int>(caption.size()));
+  win::Font font = win::MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
+  win::Selection fontSelection(compose, font.Get());
+  SetBkMode(compose, TRANSPARENT);
+  SetTextColor(compose, colour);
+  TextOutW(compose, origin.x - box.left, origin.y - box.top, caption.c_str(),
+           static_cast<int>(caption.size()));
+  win::Region clip(CreateRectRgn(0, 0, 0, 0));
+  CombineRgn(clip.Get(), region_.Get(), nullptr, RGN_COPY);
+  SelectClipRgn(item.hDC, clip.Get());
+  BitBlt(item.hDC, 0, 0, width, height, compose, 0, 0, SRCCOPY);
+  SelectClipRgn(item.hDC, nullptr);
+}
+
+}  // namespace t7

@@ -1,0 +1,69 @@
+// CIrrButton: a button of irregular shape (the profile tabs of the main window). Its window
+// region is the shape, so clicks outside it reach the window below; its looks are the owner
+// window's full pictures seen through the shape. A click is reported on button down as
+// WM_COMMAND (0, button window) to the owner.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "controls/hover_button_win.h"
+#include "win/gdi_win.h"
+#include "win/window_win.h"
+
+namespace t7 {
+
+class CIrrButton : public win::Window {
+ public:
+  // Bitmap resources of the owner's looks.
+  static constexpr int kNormalPicture = 130;
+  static constexpr int kPressedPicture = 129;
+  static constexpr int kHoverPicture = 131;
+  static constexpr int kDisabledPicture = 130;
+
+  // Copies `region` (owner client coordinates), loads the four pictures from the program's
+  // resources and creates the button over the region's bounding box.
+  bool CreateFromRegion(const std::wstring& caption, HRGN region, HWND owner);
+  // Replaces the looks with pictures of the owner window (normal, pressed, hover, disabled).
+  void SetPictures(HBITMAP normal, HBITMAP pressed, HBITMAP hover, HBITMAP disabled);
+  void SetChecked(bool value);
+  void SetToolTip(const std::wstring& text) { toolTip_.SetText(hwnd_, text.c_str()); }
+  bool PreTranslateMessage(MSG& message) override;
+  HWND ToolTip() const { return toolTip_.Handle(); }
+
+  RECT box{};
+  POINT captionCentre{};
+  bool twoStateMode = false;
+  bool checked = false;
+  bool hover = false;
+  bool buttonHeld = false;
+  bool captureHeld = false;
+  COLORREF normalTextColour = RGB(189, 189, 200);
+  COLORREF hoverTextColour = RGB(255, 255, 255);
+  COLORREF pressedTextColour = RGB(38, 29, 5);
+
+ protected:
+  void OnAttached() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool OnReflected(win::Reflection kind, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT& result) override;
+
+ private:
+  void UpdateHover(POINT client);
+  void Draw(const DRAWITEMSTRUCT& item);
+  LRESULT OnMouseMove(WPARAM, LPARAM);
+  LRESULT OnLeftButtonDown(WPARAM, LPARAM);
+  LRESULT OnLeftButtonUp(WPARAM, LPARAM);
+  LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
+
+  win::Region region_;
+  win::Bitmap normalPicture_;
+  win::Bitmap pressedPicture_;
+  win::Bitmap hoverPicture_;
+  win::Bitmap disabledPicture_;
+  controls::ButtonToolTip toolTip_;
+  bool releasing_ = false;
+};
+
+}  // namespace t7

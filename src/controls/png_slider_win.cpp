@@ -1,0 +1,219 @@
+#include "controls/png_slider_win.h"
+
+#include <windowsx.h>
+
+#include <vector>
+
+#include "controls/value_bar_math.h"
+
+namespace t7 {
+
+win::Region PictureShape(Gdiplus::Bitmap* picture) {
+  if (picture == nullptr) return win::Region();
+  int width = static_cast<int>(picture->GetWidth());
+  int height = static_cast<int>(picture->GetHeight());
+  win::Region shape(CreateRectRgn(0, 0, width, height));
+  win::Bitmap onBlack = win::BitmapFromPicture(picture, 0xFF000000);
+  if (!onBlack || width == 0 || height == 0) return shape;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  win::ClientDC screen(nullptr);
+  GetDIBits(screen, onBlack.Get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+  uint32_t key = pixels[0] & 0xFFFFFF;
+  // Runs of key pixels per row, each taken out of the full rectangle.
+  for (int y = 0; y < height; ++y) {
+    int x = 0;
+    while (x < width) {
+      if ((pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF) != key) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < width && (pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF) == key) ++x;
+      win::Region run(CreateRectRgn(start, y, x, y + 1));
+      CombineRgn(shape.Get(), shape.Get(), run.Get(), RGN_XOR);
+    }
+  }
+  return shape;
+}
+
+bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureFile) {
+  controlId = number;
+  picture = win::LoadPicture(pictureFile);
+  pictureWidth = picture ? static_cast<int>(picture->GetWidth()) : 0;
+  pictureHeight = picture ? static_cast<int>(picture->GetHeight()) : 0;
+  RECT barClient{};
+  GetClientRect(bar, &barClient);
+  trackLeft = 0;
+  trackTop = 0;
+  trackRight = barClient.right;
+  trackBottom = barClient.bottom;
+  minimum = 1;
+  maximum = 10;
+  RECT rect{0, 0, pictureWidth, pictureHeight};
+  if (!CreateOwnClass(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, bar, number)) return false;
+  ApplyShape();
+  SetSliderValue(0);
+  dragAllowed = true;
+  return true;
+}
+
+void CPngHSlider::ApplyShape() {
+  win::Region shape = PictureShape(picture.get());
+  if (shape && SetWindowRgn(hwnd_, shape.Get(), TRUE)) shape.Release();  // the window owns it now
+}
+
+void CPngHSlider::SetSliderValue(uint32_t value) {
+  controls::ThumbPlacement placed =
+      controls::PlaceSliderThumb(value, minimum, maximum, trackLeft, trackRight, pictureWidth);
+  currentValue = placed.value;
+  int y = topAligned ? trackTop : trackBottom - pictureHeight;
+  SetWindowPos(hwnd_, nullptr, placed.left, y, pictureWidth, pictureHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  Invalidate();
+}
+
+RECT CPngHSlider::RectInBar() const {
+  RECT rect{};
+  GetWindowRect(hwnd_, &rect);
+  MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+bool CPngHSlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  static constexpr win::MessageEntry<CPngHSlider> table[] = {
+      {WM_PAINT, &CPngHSlider::OnPaint},
+      {WM_ERASEBKGND, &CPngHSlider::OnEraseBackground},
+      {WM_LBUTTONDOWN, &CPngHSlider::OnLeftButtonDown},
+      {WM_MOUSEMOVE, &CPngHSlider::OnMouseMove},
+      {WM_LBUTTONUP, &CPngHSlider::OnLeftButtonUp},
+  };
+  return win::DispatchMessageTable(*this, table, message, wParam, lParam, result) ||
+         Window::OnMessage(message, wParam, lParam, result);
+}
+
+LRESULT CPngHSlider::OnPaint(WPARAM, LPARAM) {
+  win::PaintDC dc(hwnd_);
+  if (picture) {
+    Gdiplus::Graphics graphics(dc.Get());
+    graphics.DrawImage(picture.get(), 0, 0, pictureWidth, pictureHeight);
+  }
+  return 0;
+}
+
+LRESULT CPngHSlider::OnLeftButtonDown(WPARAM, LPARAM lParam) {
+  if (disabled || !dragAllowed) return 0;
+  SetCapture(hwnd_);
+  dragging = true;
+  dragStart = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  return 0;
+}
+
+LRESULT CPngHSlider::OnMouseMove(WPARAM, LPARAM lParam) {
+  if (disabled || !dragging) return 0;
+  int deltaX = GET_X_LPARAM(lParam) - dragStart.x;
+  if (controls::IgnoreDragMove(keepInsideAllowedRange, static_cast<int>(currentValue), allowedLow,
+                               allowedHigh, deltaX)) {
+    return 0;
+  }
+  RECT rect = RectInBar();
+  int left = controls::DraggedThumbLeft(rect.left, deltaX, trackLeft, trackRight, pictureWidth);
+  int value = controls::SliderValueOfThumb(left, trackLeft, trackRight, pictureWidth,
+                                           static_cast<int>(minimum), static_cast<int>(maximum));
+  SetSliderValue(static_cast<uint32_t>(controls::HoldInAllowedRange(value, allowedLow, allowedHigh)));
+  PostMessageW(GetParent(hwnd_), kSliderValueMessage, static_cast<WPARAM>(value), controlId);
+  return 0;
+}
+
+LRESULT CPngHSlider::OnLeftButtonUp(WPARAM, LPARAM) {
+  if (!dragging) return 0;
+  dragging = false;
+  ReleaseCapture();
+  RECT rect = RectInBar();
+  int valueLeft = valueRectGiven ? valueRect.left : trackLeft;
+  int valueRight = valueRectGiven ? valueRect.right : trackRight - pictureWidth;
+  currentValue = static_cast<uint32_t>(controls::SliderReleaseValue(
+      rect.left, valueLeft, valueRight, static_cast<int>(minimum), static_cast<int>(maximum)));
+  return 0;
+}
+
+bool CPngHSliderBar::Init(const std::wstring& pictureFile, HWND ownerWindow, int number, int left,
+                          int top, int right, int bottom) {
+  controlId = number;
+  minimum = 0;
+  maximum = 10;
+  thumbPictureFile = pictureFile;
+  if (win::Picture picture = win::LoadPicture(pictureFile)) {
+    thumbWidth = static_cast<int>(picture->GetWidth());
+    thumbHeight = static_cast<int>(picture->GetHeight());
+  }
+  owner = ownerWindow;
+  barRect = RECT{left, top, right, bottom};
+  trackLeft = left;
+  trackTop = top;
+  trackRight = right;
+  trackBottom = bottom;
+  // Clipping the thumb out lets the backdrop show only through its shape's holes.
+  return CreateOwnClass(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, barRect, ownerWindow, number);
+}
+
+bool CPngHSliderBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  static constexpr win::MessageEntry<CPngHSliderBar> table[] = {
+      {WM_CREATE, &CPngHSliderBar::OnCreate},
+      {WM_PAINT, &CPngHSliderBar::OnPaint},
+      {WM_ERASEBKGND, &CPngHSliderBar::OnEraseBackground},
+      {WM_LBUTTONDOWN, &CPngHSliderBar::OnLeftButtonDown},
+      {WM_ENABLE, &CPngHSliderBar::OnEnable},
+      {kSliderValueMessage, &CPngHSliderBar::OnThumbValue},
+  };
+  return win::DispatchMessageTable(*this, table, message, wParam, lParam, result) ||
+         Window::OnMessage(message, wParam, lParam, result);
+}
+
+LRESULT CPngHSliderBar::OnCreate(WPARAM, LPARAM) {
+  return thumb.CreateThumb(hwnd_, controlId, thumbPictureFile) ? 0 : -1;
+}
+
+LRESULT CPngHSliderBar::OnPaint(WPARAM, LPARAM) {
+  win::PaintDC dc(hwnd_);
+  RECT client = ClientRect();
+  win::MemoryDC memory(dc);
+  win::Bitmap canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
+  win::Selection selection(memory, canvas.Get());
+  FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (backdrop) {
+    Gdiplus::Graphics graphics(memory.Get());
+    graphics.DrawImage(backdrop.get(), Gdiplus::Rect(0, 0, client.right, client.bottom), 0, 0,
+                       client.right, client.bottom, Gdiplus::UnitPixel);
+  }
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  return 0;
+}
+
+LRESULT CPngHSliderBar::OnLeftButtonDown(WPARAM, LPARAM lParam) {
+  if (thumb.disabled) return 0;
+  POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  MapWindowPoints(hwnd_, owner, &point, 1);
+  int value = controls::SliderValueAtPoint(point.x, trackLeft, trackRight, minimum, maximum);
+  thumb.SetSliderValue(static_cast<uint32_t>(value));
+  PostMessageW(owner, kSliderValueMessage, static_cast<WPARAM>(value), controlId);
+  return 0;
+}
+
+LRESULT CPngHSliderBar::OnEnable(WPARAM wParam, LPARAM) {
+  thumb.disabled = wParam == FALSE;
+  return 0;
+}
+
+LRESULT CPngHSliderBar::OnThumbValue(WPARAM wParam, LPARAM) {
+  PostMessageW(owner, kSliderValueMessage, wParam, controlId);
+  return 0;
+}
+
+}  // namespace t7

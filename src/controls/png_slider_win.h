@@ -1,0 +1,101 @@
+// The picture slider: CPngHSliderBar, a track whose backdrop is a piece of the owner's page
+// picture, and CPngHSlider, the thumb shaped by its PNG that slides on it. Changes reach the
+// owner as message 2048 (value, bar's control number).
+#pragma once
+
+#include <windows.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "win/gdiplus_win.h"
+#include "win/window_win.h"
+
+namespace t7 {
+
+inline constexpr UINT kSliderValueMessage = 0x800;
+
+class CPngHSlider : public win::Window {
+ public:
+  // Creates the thumb as a visible child of `bar` with the bar's control number, the track
+  // (0, 0, bar width, bar height), range 1..10, shaped by the picture; value 0 (the minimum).
+  bool CreateThumb(HWND bar, int controlId, const std::wstring& pictureFile);
+  void SetSliderValue(uint32_t value);
+
+  int controlId = 0;
+  win::Picture picture;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  int trackLeft = 0;
+  int trackTop = 0;
+  int trackRight = 0;
+  int trackBottom = 0;
+  bool topAligned = false;
+  uint32_t minimum = 1;
+  uint32_t maximum = 10;
+  // Until the owner narrows it, the allowed range is the whole range.
+  int allowedLow = 0;
+  int allowedHigh = INT_MAX;
+  bool keepInsideAllowedRange = false;
+  // Left and right used on release; until the owner sets it, the free track of the thumb.
+  RECT valueRect{};
+  bool valueRectGiven = false;
+  uint32_t currentValue = 1;
+  bool dragAllowed = false;
+  bool dragging = false;
+  POINT dragStart{};
+  bool disabled = false;
+
+ protected:
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ private:
+  void ApplyShape();
+  RECT RectInBar() const;
+  LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
+  LRESULT OnLeftButtonDown(WPARAM, LPARAM);
+  LRESULT OnMouseMove(WPARAM, LPARAM);
+  LRESULT OnLeftButtonUp(WPARAM, LPARAM);
+};
+
+class CPngHSliderBar : public win::Window {
+ public:
+  // Creates the bar as a visible child of `owner` at `rect` with its thumb.
+  bool Init(const std::wstring& thumbPictureFile, HWND owner, int controlId, int left, int top,
+            int right, int bottom);
+  void SetSliderValue(uint32_t value) { thumb.SetSliderValue(value); }
+
+  int controlId = 0;
+  std::wstring thumbPictureFile;
+  int thumbWidth = 0;
+  int thumbHeight = 0;
+  RECT barRect{};
+  // The bar's extent in the owner's client coordinates; the bar's rectangle until set.
+  int trackLeft = 0;
+  int trackTop = 0;
+  int trackRight = 0;
+  int trackBottom = 0;
+  HWND owner = nullptr;
+  int minimum = 0;
+  int maximum = 10;
+  win::Picture backdrop;
+  CPngHSlider thumb;
+
+ protected:
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ private:
+  LRESULT OnCreate(WPARAM, LPARAM);
+  LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
+  LRESULT OnLeftButtonDown(WPARAM, LPARAM);
+  LRESULT OnEnable(WPARAM, LPARAM);
+  LRESULT OnThumbValue(WPARAM, LPARAM);
+};
+
+// The region of a picture drawn onto black, without every pixel of its top-left pixel's colour.
+win::Region PictureShape(Gdiplus::Bitmap* picture);
+
+}  // namespace t7

@@ -1,0 +1,78 @@
+// The macro store: one registry key per macro under the macro root, named by the id as eight
+// lowercase hex digits, holding the record as its unnamed binary value. Nothing is cached:
+// every operation reads or writes the store afresh.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/settings_store.h"
+#include "macros/macro_record.h"
+
+namespace t7 {
+
+inline constexpr std::u16string_view kMacroRoot = u"Software\\ZELVO\\T7Mouse\\Macro\\";
+inline constexpr std::u16string_view kRenameErrorText = u"      Rename Error     ";
+inline constexpr std::u16string_view kWarningCaption = u"Warning";
+
+// Whether any button of any profile entry refers to a macro (all seven macro ids of all five
+// entries, whatever function the buttons have now).
+class MacroUsage {
+ public:
+  virtual ~MacroUsage() = default;
+  virtual bool IsMacroInUse(uint32_t id) const = 0;
+};
+
+// What the macro store and editor show the user.
+class MacroMessages {
+ public:
+  virtual ~MacroMessages() = default;
+  // A message box with an OK button only.
+  virtual void ShowMessageBox(std::u16string_view text, std::u16string_view caption) = 0;
+  // The one-button information dialog.
+  virtual void ShowInfo(std::u16string_view text) = 0;
+  // A debug trace line.
+  virtual void Trace(std::u16string_view text) = 0;
+};
+
+struct MacroListEntry {
+  uint32_t id = 0;  // from the record, not from the key name
+  std::u16string name;
+  bool operator==(const MacroListEntry&) const = default;
+};
+
+enum class MacroDeleteResult {
+  Deleted,
+  NotStored,  // there was no key for the id (a macro never saved): nothing to delete
+  InUse,      // refused: a profile's button refers to it
+  Failed,     // the key exists but could not be deleted
+};
+
+std::u16string MacroKeyPath(uint32_t id);
+
+class CMacroStore {
+ public:
+  CMacroStore(SettingsStore& settings, const MacroUsage& usage, MacroMessages& messages)
+      : settings_(settings), usage_(usage), messages_(messages) {}
+
+  // Every acceptable record in enumeration order; empty when the root is missing.
+  std::vector<MacroListEntry> EnumMacros();
+  std::optional<MacroRecord> LoadMacro(uint32_t id);
+  // False without writing unless size >= 68 and the signature carries the magic.
+  bool SaveMacro(const MacroRecord& record);
+  // Loads, renames and saves; a macro that is not stored is left alone with no message, a
+  // failed save shows the rename error. True when the renamed record was written.
+  bool RenameMacro(uint32_t id, std::u16string_view newName);
+  // Refuses with str_macro_msg8 while the macro is in use.
+  MacroDeleteResult DeleteMacro(uint32_t id);
+
+ private:
+  SettingsStore& settings_;
+  const MacroUsage& usage_;
+  MacroMessages& messages_;
+};
+
+}  // namespace t7

@@ -1,0 +1,104 @@
+// CXmlIndexDoc: a read-only XML document. It reads a text file of unknown encoding into
+// UTF-16, indexes its elements with a lenient parser that never gives up, and navigates to
+// an element to fetch its text. Malformed input is indexed as far as it goes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace t7 {
+
+struct XmlElement {
+  uint32_t start = 0;           // text offset of the start tag
+  uint32_t length = 0;          // start tag to the end of the end tag
+  uint32_t startTagLength = 0;
+  uint32_t endTagLength = 0;
+  uint32_t depth = 0;
+  uint32_t parent = 0;
+  uint32_t firstChild = 0;
+  uint32_t nextSibling = 0;
+  uint32_t previousSibling = 0;  // of the first child: the last sibling
+  bool emptyElement = false;     // "<name/>"
+  bool notEnded = false;         // closed by the parser, not by its end tag
+};
+
+// Element records in blocks of 65536 that never move, so element numbers (block * 65536 +
+// slot) and records stay valid while the index grows.
+class XmlElementIndex {
+ public:
+  static constexpr uint32_t kBlockSize = 65536;
+
+  // Empties the index and makes room for about as many elements as a text of this length
+  // can hold; record 0, the document node, is in place afterwards.
+  void Reset(size_t textLength);
+  uint32_t Add();  // a new zeroed record
+  uint32_t size() const { return size_; }
+  uint32_t capacity() const { return capacity_; }
+  XmlElement& operator[](uint32_t i) { return blocks_[i / kBlockSize][i % kBlockSize]; }
+  const XmlElement& operator[](uint32_t i) const { return blocks_[i / kBlockSize][i % kBlockSize]; }
+
+ private:
+  void Reserve(uint64_t records);
+
+  std::vector<std::unique_ptr<XmlElement[]>> blocks_;
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;
+};
+
+class CXmlIndexDoc {
+ public:
+  enum class NodeType { kNone, kElement };
+
+  // Reads the file into the text; false if it cannot be opened or read (the result text then
+  // holds the system's message). The caller builds the index afterwards.
+  bool LoadDocument(const std::u16string& path);
+  // The same for bytes already in memory, as if they were the file.
+  void LoadBytes(std::string_view bytes);
+
+  // Indexes the text; true only for well-formed text with exactly one root element. The
+  // index is usable either way. Resets the position.
+  bool BuildIndex();
+
+  void Rewind();
+  bool SeekChild(std::u16string_view name);
+  bool EnterChild();
+  std::u16string ChildText() const;
+
+  const std::u16string& Text() const { return text_; }
+  const std::u16string& ResultText() const { return result_; }
+  bool Utf8Mark() const { return utf8Mark_; }
+  bool Utf16LittleEndian() const { return utf16LittleEndian_; }
+  bool Utf16BigEndian() const { return utf16BigEndian_; }
+  bool WellFormed() const { return !notWellFormed_; }
+
+  const XmlElementIndex& Elements() const { return elements_; }
+  std::u16string_view TagName(uint32_t element) const;
+  // The text of any element, as ChildText gives it for the current child.
+  std::u16string ElementText(uint32_t element) const;
+  uint32_t CurrentElement() const { return current_; }
+  uint32_t CurrentChild() const { return child_; }
+
+ private:
+  void Problem(std::u16string text);
+
+  std::u16string text_;
+  std::u16string loadDiagnostic_;
+  std::u16string result_;
+  bool utf8Mark_ = false;
+  bool utf16LittleEndian_ = false;
+  bool utf16BigEndian_ = false;
+
+  XmlElementIndex elements_;
+  bool notWellFormed_ = false;
+  std::u16string problem_;
+
+  uint32_t parent_ = 0;
+  uint32_t current_ = 0;
+  uint32_t child_ = 0;
+  NodeType nodeType_ = NodeType::kNone;
+};
+
+}  // namespace t7

@@ -1,0 +1,169 @@
+// The window-free rules of the skinned controls.
+#include <gtest/gtest.h>
+
+#include "controls/button_looks.h"
+#include "controls/list_rows.h"
+#include "controls/numeric_text.h"
+#include "controls/value_bar_math.h"
+
+namespace t7::controls {
+namespace {
+
+TEST(BitmapButtonLook, FollowsTwoStateThenPressThenHover) {
+  struct Case {
+    BitmapButtonState state;
+    ButtonLook look;
+  };
+  const Case cases[] = {
+      {{}, ButtonLook::Normal},
+      {{.hover = true}, ButtonLook::Hover},
+      {{.hoverLookEnabled = false, .hover = true}, ButtonLook::Normal},
+      {{.hover = true, .selected = true}, ButtonLook::Pressed},
+      {{.disabled = true}, ButtonLook::Disabled},
+      {{.hover = true, .disabled = true}, ButtonLook::Hover},
+      // A checked two-state button is pressed whatever the pointer or the enable state does.
+      {{.twoStateMode = true, .checked = true}, ButtonLook::Pressed},
+      {{.twoStateMode = true, .checked = true, .hover = true}, ButtonLook::Pressed},
+      {{.twoStateMode = true, .checked = true, .disabled = true}, ButtonLook::Pressed},
+      // An unchecked two-state button ignores the held press.
+      {{.twoStateMode = true, .selected = true}, ButtonLook::Normal},
+      {{.twoStateMode = true, .hover = true, .selected = true}, ButtonLook::Hover},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseBitmapButtonLook(c.state), c.look)
+        << "two-state " << c.state.twoStateMode << " checked " << c.state.checked << " hover "
+        << c.state.hover << " selected " << c.state.selected << " disabled " << c.state.disabled;
+  }
+}
+
+TEST(BitmapButtonCaption, CentresInTheClientOrNarrowsTheGivenRectangle) {
+  Rect client{0, 0, 66, 32};
+  EXPECT_EQ(BitmapButtonCaptionRect(nullptr, client, 14, false), (Rect{8, 9, 61, 32}));
+  Rect given{10, 2, 50, 20};
+  EXPECT_EQ(BitmapButtonCaptionRect(&given, client, 14, false), (Rect{15, 2, 45, 20}));
+  // In the pressed colour (also when the hover colour equals it) the text moves by one.
+  EXPECT_EQ(BitmapButtonCaptionRect(nullptr, client, 14, true), (Rect{9, 10, 62, 33}));
+}
+
+TEST(IrrButtonCaption, StartsLeftOfTheCentreByLength) {
+  Point centre{100, 50};
+  EXPECT_EQ(IrrButtonCaptionOrigin(centre, 5), (Point{75, 44}));  // -30 + 5
+  EXPECT_EQ(IrrButtonCaptionOrigin(centre, 6), (Point{87, 44}));  // -18 + 5
+  EXPECT_EQ(IrrButtonCaptionOrigin(centre, 0), (Point{105, 44}));
+}
+
+TEST(IrrButtonLook, TwoStateIgnoresDisabledAndPress) {
+  EXPECT_EQ(ChooseIrrButtonLook(true, true, false, false, true), ShapedLook::Pressed);
+  EXPECT_EQ(ChooseIrrButtonLook(true, false, true, true, true), ShapedLook::Hover);
+  EXPECT_EQ(ChooseIrrButtonLook(false, false, true, true, true), ShapedLook::Disabled);
+  EXPECT_EQ(ChooseIrrButtonLook(false, false, true, true, false), ShapedLook::Pressed);
+  EXPECT_EQ(ChooseIrrButtonLook(false, false, true, false, false), ShapedLook::Hover);
+}
+
+TEST(ColorButtonFrame, SelectedWinsOverPressAndHover) {
+  EXPECT_EQ(ColorButtonFrameColour(true, true, true), 0xFF393839u);
+  EXPECT_EQ(ColorButtonFrameColour(false, true, true), 0xFFD31814u);
+  EXPECT_EQ(ColorButtonFrameColour(false, false, true), 0xFFE8BE1Cu);
+  EXPECT_EQ(ColorButtonFrameColour(false, false, false), 0xFF313439u);
+}
+
+TEST(SliderThumb, PlacesByValueAndTakesTheMinimumForValuesOutside) {
+  // Track 0..200, thumb 20 wide, range 1..10: 180 free pixels over 9 steps.
+  struct Case {
+    uint32_t value;
+    ThumbPlacement placed;
+  };
+  const Case cases[] = {
+      {1, {1, 0}},       {10, {10, 180}},   {5, {5, 80}},
+      {11, {1, 0}},  // above the maximum: the minimum, not the maximum
+      {0, {1, 0}},       {0xFFFFFFFFu, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    ThumbPlacement placed = PlaceSliderThumb(c.value, 1, 10, 0, 200, 20);
+    EXPECT_EQ(placed.value, c.placed.value) << c.value;
+    EXPECT_EQ(placed.left, c.placed.left) << c.value;
+  }
+  EXPECT_EQ(PlaceSliderThumb(3, 1, 10, 40, 240, 20).left, 80);  // offset by track left
+  EXPECT_EQ(PlaceSliderThumb(3, 3, 3, 40, 240, 20).left, 40);   // empty range, no fault
+}
+
+TEST(SliderClick, MapsTheTrackEdgesToTheRangeEnds) {
+  EXPECT_EQ(SliderValueAtPoint(100, 100, 300, 0, 10), 0);
+  EXPECT_EQ(SliderValueAtPoint(300, 100, 300, 0, 10), 10);
+  EXPECT_EQ(SliderValueAtPoint(200, 100, 300, 0, 10), 5);
+  EXPECT_EQ(SliderValueAtPoint(50, 100, 300, 0, 10), 0);
+  EXPECT_EQ(SliderValueAtPoint(400, 100, 300, 0, 10), 10);
+  EXPECT_EQ(SliderValueAtPoint(120, 100, 100, 2, 10), 2);
+}
+
+TEST(SliderDrag, HoldsTheThumbInTheTrackAndShowsTheCrossedBound) {
+  EXPECT_EQ(DraggedThumbLeft(50, -80, 0, 200, 20), 0);
+  EXPECT_EQ(DraggedThumbLeft(50, 500, 0, 200, 20), 180);
+  EXPECT_EQ(DraggedThumbLeft(50, 10, 0, 200, 20), 60);
+  EXPECT_EQ(SliderValueOfThumb(180, 0, 200, 20, 1, 10), 10);
+  EXPECT_EQ(SliderValueOfThumb(0, 0, 200, 20, 1, 10), 1);
+  // Past allowed high the message keeps the pointer's value; the thumb shows the bound.
+  int underPointer = SliderValueOfThumb(180, 0, 200, 20, 1, 10);
+  EXPECT_EQ(HoldInAllowedRange(underPointer, 2, 7), 7);
+  EXPECT_EQ(HoldInAllowedRange(1, 2, 7), 2);
+  EXPECT_EQ(HoldInAllowedRange(5, 2, 7), 5);
+}
+
+TEST(SliderDrag, KeepInsideIgnoresOnlyMovesFurtherOut) {
+  EXPECT_TRUE(IgnoreDragMove(true, 7, 2, 7, +3));
+  EXPECT_FALSE(IgnoreDragMove(true, 7, 2, 7, -3));
+  EXPECT_TRUE(IgnoreDragMove(true, 2, 2, 7, -3));
+  EXPECT_FALSE(IgnoreDragMove(true, 2, 2, 7, +3));
+  EXPECT_FALSE(IgnoreDragMove(false, 7, 2, 7, +3));
+  EXPECT_EQ(SliderReleaseValue(90, 0, 180, 1, 10), 5);
+  EXPECT_EQ(SliderReleaseValue(500, 0, 180, 1, 10), 10);
+}
+
+TEST(ProgressBar, FillsInProportionAndMapsPoints) {
+  EXPECT_EQ(ProgressFillWidth(0, 0, 100, 35, 295), 0);
+  EXPECT_EQ(ProgressFillWidth(50, 0, 100, 35, 295), 130);
+  EXPECT_EQ(ProgressFillWidth(100, 0, 100, 35, 295), 260);
+  EXPECT_EQ(ProgressFillWidth(150, 0, 100, 35, 295), 260);  // never wider than the bar
+  EXPECT_EQ(ProgressFillWidth(5, 5, 5, 35, 295), 0);
+  EXPECT_EQ(ProgressValueAtPoint(10, 35, 295, 0, 100), 0);
+  EXPECT_EQ(ProgressValueAtPoint(165, 35, 295, 0, 100), 50);
+  EXPECT_EQ(ProgressValueAtPoint(400, 35, 295, 0, 100), 100);
+}
+
+TEST(ProgressWindow, TakesValuesInRangeAndZeroOtherwise) {
+  const std::pair<int, int> cases[] = {{0, 0}, {42, 42}, {100, 100}, {101, 0}, {150, 0}, {-1, 0}};
+  for (auto [requested, shown] : cases) EXPECT_EQ(ProgressWindowPosition(requested), shown);
+}
+
+TEST(ListRows, PackKindAndValueAndPlaceTheText) {
+  EXPECT_EQ(ListRowData(2, 0x12345678), 0x02345678u);
+  EXPECT_EQ(ListRowData(0, 0x12345678), 0x00345678u);
+  EXPECT_EQ(ListRowData(0, 0x12345678, true), 0x12345678u);
+  EXPECT_EQ(ListRowKind(0x04000010), 4u);
+  EXPECT_EQ(ListRowValue(0x04000010), 0x10u);
+  EXPECT_EQ(ListRowTextOffset(0), 5);
+  EXPECT_EQ(ListRowTextOffset(1), 26);
+  EXPECT_EQ(ListRowTextOffset(4), 26);
+  EXPECT_EQ(std::u16string(ListRowIconFile(2, true)), u"up_select.png");
+  EXPECT_EQ(std::u16string(ListRowIconFile(2, false)), u"up_normal.png");
+  EXPECT_EQ(std::u16string(ListRowIconFile(4, false)), u"delay_normal.png");
+  EXPECT_EQ(ListRowIconFile(1, true), nullptr);
+}
+
+TEST(NumericText, ReplacesNumbersOutsideTheLimits) {
+  struct Case {
+    const char16_t* text;
+    std::optional<int> replacement;
+  };
+  const Case cases[] = {
+      {u"300", 255}, {u"255", std::nullopt}, {u"0", std::nullopt}, {u"", std::nullopt},
+      {u"-4", 0},    {u"99999999999999999999", 255}, {u"12ab", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumericReplacement(c.text, 0, 255), c.replacement) << "case " << (&c - cases);
+  }
+  EXPECT_EQ(NumericReplacement(u"", 50, 255), 50);  // an emptied box takes the lowest number
+}
+
+}  // namespace
+}  // namespace t7::controls
