@@ -32,10 +32,10 @@ std::optional<SaveChoice> ShowSaveFileDialog(HWND owner, const std::wstring& ini
     texts.emplace_back(f.name.begin(), f.name.end());
     texts.emplace_back(f.pattern.begin(), f.pattern.end());
   }
-  std::vector<COMDLG_FILTERSPEC> specs;
+  std::vector<COMDLG_FILTERSPEC> fileTypes;
   for (size_t i = 0; i + 1 < texts.size(); i += 2)
-    specs.push_back({texts[i].c_str(), texts[i + 1].c_str()});
-  dialog.p->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+    fileTypes.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+  dialog.p->SetFileTypes(static_cast<UINT>(fileTypes.size()), fileTypes.data());
   dialog.p->SetFileTypeIndex(static_cast<UINT>(filterIndex));
   dialog.p->SetFileName(initialName.c_str());
   FILEOPENDIALOGOPTIONS options = 0;

@@ -2,7 +2,8 @@
 // bar, the file-save dialog, and the pictures it writes, decoded by the host's ImageMagick.
 //
 // Input: pointer moves and clicks go through SetCursorPos and SendInput, which Wine delivers
-// to the window under the pointer without any X focus. Keys sent with SendInput reach only
+// to the window under the pointer without any X focus, once that window is mapped on the X
+// server (AimUntilRed waits for it). Keys sent with SendInput reach only
 // the window that Wine considers focused, which for these unmanaged popups is not reliable on
 // a bare X server, so keys are posted to the window that would have the focus.
 #include <gtest/gtest.h>
@@ -162,6 +163,36 @@ bool WaitForScreenColour(RECT area, COLORREF colour, int tolerance, DWORD timeou
   }, timeoutMs);
 }
 
+// The window is mapped on the X server, where the pointer can reach it.
+bool WaitForXWindow(const std::string& title, DWORD timeoutMs = 15000) {
+  return WaitUntil([&] {
+    auto out = RunHost("xdotool search --onlyvisible --name '^" + title + "$'");
+    return out && !out->empty() && (*out)[0] >= '0' && (*out)[0] <= '9';
+  }, timeoutMs);
+}
+
+// Mostly red: a red line or frame lies in the area (the frozen screen around it is dark).
+bool ScreenShowsRed(RECT area) {
+  if (!GrabScreen(L"screen.png")) return false;
+  auto mean = MeanColour(Scratch(), L"screen.png", area);
+  DeleteFileW(Scratch().Win(L"screen.png").c_str());
+  return mean && GetRValue(*mean) >= 60 && GetGValue(*mean) <= 40 && GetBValue(*mean) <= 40;
+}
+
+// Wine shows a window on the X server a little after it is visible to the program, and the
+// pointer reaches it only then: keeps nudging the pointer around `at` until the overlay's
+// answer (its cross lines or frame) shows in `area`, then leaves the pointer on `at`.
+bool AimUntilRed(POINT at, RECT area, DWORD timeoutMs = 15000) {
+  int nudge = 0;
+  bool shown = WaitUntil([&] {
+    nudge ^= 1;
+    SetCursorPos(at.x + nudge, at.y + nudge);
+    return ScreenShowsRed(area);
+  }, timeoutMs);
+  SetCursorPos(at.x, at.y);
+  return shown;
+}
+
 void ExpectColourNear(COLORREF actual, COLORREF expected, int tolerance, const char* what) {
   EXPECT_NEAR(GetRValue(actual), GetRValue(expected), tolerance) << what;
   EXPECT_NEAR(GetGValue(actual), GetGValue(expected), tolerance) << what;
@@ -285,12 +316,14 @@ void ClickAt(POINT screen, bool right = false) {
 
 // Presses the save bar's Save button with the pointer.
 void ClickSave(HWND bar) {
+  ASSERT_TRUE(WaitForXWindow("CapturoSaveBar"));
   RECT r;
   GetWindowRect(bar, &r);
   ClickAt({r.left + 38, r.top + 15});
 }
 
 void ClickCancel(HWND bar) {
+  ASSERT_TRUE(WaitForXWindow("CapturoSaveBar"));
   RECT r;
   GetWindowRect(bar, &r);
   ClickAt({r.left + 118, r.top + 15});
@@ -379,7 +412,7 @@ TEST(RegionCapture, TwoClicksGiveAPictureOfTheSelectionsSize) {
   // The main window carries the message loop and is never shown.
   EXPECT_NE(FindTopLevel(L"Capturo", false, run.Pid()), nullptr);
   EXPECT_EQ(FindTopLevel(L"Capturo", true, run.Pid()), nullptr);
-  MoveTo({300, 300});
+  ASSERT_TRUE(AimUntilRed({300, 300}, {299, 400, 302, 500}));  // the vertical cross line
   ClickAt({200, 150});  // first click: the anchor
   // The pointer comes near the magnifier in the top-left corner: it jumps away.
   MoveTo({60, 60});
@@ -411,7 +444,7 @@ TEST(RegionCapture, AnchorNearTheCornerGives99By49) {
   ASSERT_TRUE(run.Start(L"-t region -c"));
   ASSERT_NE(run.Overlay(), nullptr);
   // (10, 10) lies under the magnifier: the pointer passes through it to the overlay.
-  MoveTo({109, 59});
+  ASSERT_TRUE(AimUntilRed({109, 59}, {108, 300, 111, 400}));
   ClickAt({10, 10});
   ClickAt({109, 59});
   HWND bar = run.SaveBar();
@@ -498,16 +531,17 @@ TEST(WindowCapture, FramesThePushButtonAndSavesExactlyItsSize) {
   CaptureRun run;
   ASSERT_TRUE(run.Start(L"-t window -p"));
   ASSERT_NE(run.Overlay(), nullptr);
-  MoveTo({target.DialogRect().left + 10, target.DialogRect().top + 10});
-  ClickAt({(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  // The red three-pixel frame inside the button's rectangle.
+  RECT leftEdge{button.left, button.top + 8, button.left + 3, button.bottom - 8};
+  POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  ASSERT_TRUE(AimUntilRed(middle, leftEdge));
+  ClickAt(middle);
   HWND bar = run.SaveBar();
   ASSERT_NE(bar, nullptr);
   RECT barRect;
   GetWindowRect(bar, &barRect);
   EXPECT_EQ(barRect.left, button.left);
   EXPECT_EQ(barRect.top, button.bottom + 2);
-  // The red three-pixel frame inside the button's rectangle.
-  RECT leftEdge{button.left, button.top + 8, button.left + 3, button.bottom - 8};
   EXPECT_TRUE(WaitForScreenColour(leftEdge, RGB(255, 0, 0), 8, 10000));
   KeepScreen(L"capture_window_button");
   ClickSave(bar);
@@ -536,8 +570,9 @@ TEST(CaptureCancel, EscRightClickAndCancelSaveNothing) {
   {
     SCOPED_TRACE("right click in the overlay");
     CaptureRun run;
-    ASSERT_TRUE(run.Start(L"-t window"));
+    ASSERT_TRUE(run.Start(L"-t region"));
     ASSERT_NE(run.Overlay(), nullptr);
+    ASSERT_TRUE(AimUntilRed({500, 500}, {499, 600, 502, 700}));
     ClickAt({500, 500}, true);
     EXPECT_TRUE(run.ExitsWithoutDialog());
     EXPECT_EQ(run.folder().FileCount(), 0);
@@ -571,6 +606,7 @@ TEST(CaptureCancel, EmptySelectionShowsNoFileDialog) {
   CaptureRun run;
   ASSERT_TRUE(run.Start(L"-t region"));
   ASSERT_NE(run.Overlay(), nullptr);
+  ASSERT_TRUE(AimUntilRed({500, 400}, {499, 500, 502, 600}));
   ClickAt({500, 400});
   ClickAt({500, 400});
   HWND bar = run.SaveBar();
