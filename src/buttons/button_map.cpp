@@ -1,7 +1,5 @@
 #include "buttons/button_map.h"
 
-#include "buttons/function_catalogue.h"
-
 namespace t7 {
 
 namespace {

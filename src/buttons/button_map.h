@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/pacer.h"
+#include "buttons/function_catalogue.h"
 #include "buttons/macro_slot_writer.h"
 #include "config/profile_record.h"
 
@@ -18,7 +19,7 @@ using ButtonMap = std::array<uint8_t, kButtonMapSize>;
 // Map entry of each slot 0..6; entry 3 holds the fixed word, entries 6..13 stay zero.
 inline constexpr std::array<size_t, kSlotCount> kSlotMapEntry = {0, 1, 2, 4, 5, 14, 15};
 inline constexpr size_t kFixedMapEntry = 3;
-inline constexpr uint32_t kFixedMapWord = 0x00030007;  // 07 00 03 00
+inline constexpr uint32_t kFixedMapWord = MakeWord(kWordFixed, 0, 3, 0);
 
 // For builds and tools that load no macros: every macro slot contributes nothing.
 class NoMacroSlotWriter final : public MacroSlotWriter {

@@ -27,10 +27,11 @@ bool CIrrButton::CreateFromRegion(const std::wstring& caption, HRGN region, HWND
   GetRgnBox(region_.Get(), &box);
   OffsetRgn(region_.Get(), -box.left, -box.top);
   captionCentre = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-  normalPicture_ = LoadPictureResource(kNormalPicture);
-  pressedPicture_ = LoadPictureResource(kPressedPicture);
-  hoverPicture_ = LoadPictureResource(kHoverPicture);
-  disabledPicture_ = LoadPictureResource(kDisabledPicture);
+  // Pictures the owner already gave stay; the others come from the program's resources.
+  if (!normalPicture_) normalPicture_ = LoadPictureResource(kNormalPicture);
+  if (!pressedPicture_) pressedPicture_ = LoadPictureResource(kPressedPicture);
+  if (!hoverPicture_) hoverPicture_ = LoadPictureResource(kHoverPicture);
+  if (!disabledPicture_) disabledPicture_ = LoadPictureResource(kDisabledPicture);
   return Create(L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE, box, owner, 0);
 }
 

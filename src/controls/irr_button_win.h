@@ -23,7 +23,7 @@ class CIrrButton : public win::Window {
   static constexpr int kDisabledPicture = 130;
 
   // Copies `region` (owner client coordinates), loads the four pictures from the program's
-  // resources and creates the button over the region's bounding box.
+  // resources (unless SetPictures gave them) and creates the button over the region's box.
   bool CreateFromRegion(const std::wstring& caption, HRGN region, HWND owner);
   // Replaces the looks with pictures of the owner window (normal, pressed, hover, disabled).
   void SetPictures(HBITMAP normal, HBITMAP pressed, HBITMAP hover, HBITMAP disabled);

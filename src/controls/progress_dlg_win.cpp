@@ -1,5 +1,7 @@
 #include "controls/progress_dlg_win.h"
 
+#include <memory>
+
 #include "controls/value_bar_math.h"
 #include "text/language.h"
 #include "win/application_win.h"
@@ -79,15 +81,23 @@ void CProgressDlg::Paint(HDC dc) const {
                          static_cast<INT>(background->GetHeight()));
     }
     std::wstring text = win::Wide(LanguageText(u"str_probar_msg1"));
-    Gdiplus::FontFamily family(L"Arial");
-    const Gdiplus::FontFamily* sans = Gdiplus::FontFamily::GenericSansSerif();
-    Gdiplus::Font font(sans != nullptr ? sans : &family, 8, Gdiplus::FontStyleRegular,
-                       Gdiplus::UnitPoint);
+    // Where GDI+ knows no generic sans-serif family (Wine without Windows fonts), the same
+    // 8-point text comes from the GDI font mapper instead.
+    std::unique_ptr<Gdiplus::Font> font;
+    if (const Gdiplus::FontFamily* sans = Gdiplus::FontFamily::GenericSansSerif()) {
+      font = std::make_unique<Gdiplus::Font>(sans, 8.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    }
+    win::Font fallback;
+    if (!font || font->GetLastStatus() != Gdiplus::Ok) {
+      fallback = win::MakeFont(-MulDiv(8, GetDeviceCaps(memory, LOGPIXELSY), 72), FW_NORMAL,
+                               L"MS Shell Dlg");
+      font = std::make_unique<Gdiplus::Font>(memory.Get(), fallback.Get());
+    }
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentNear);
     Gdiplus::SolidBrush brush(Gdiplus::Color(255, 128, 128, 128));
     Gdiplus::RectF layout(35, 20, 310, 40);
-    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, layout, &format, &brush);
+    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font.get(), layout, &format, &brush);
   }
   BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
 }

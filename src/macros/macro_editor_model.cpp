@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "buttons/key_tables.h"
 #include "text/language.h"
 
 namespace t7 {
@@ -22,6 +23,11 @@ std::optional<RowType> RowTypeOf(uint32_t event) {
   return std::nullopt;
 }
 }  // namespace
+
+std::u16string EventRowText(const EventRow& row) {
+  if (!row.IsKey()) return DelayRowText(row.value);
+  return std::u16string(GetMacroKeyLabel(static_cast<uint8_t>(row.value)));
+}
 
 void MacroEditorModel::Initialise() {
   macroRows_ = store_.EnumMacros();
@@ -46,7 +52,7 @@ void MacroEditorModel::ShowEvents() {
   for (uint32_t event : record->events) {
     std::optional<RowType> type = RowTypeOf(event);
     if (!type) {
-      messages_.Trace(kNotValidItemTrace);
+      trace_(kNotValidItemTrace);
       break;
     }
     eventRows_.push_back({*type, MacroEventValue(event)});

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,15 @@ inline constexpr std::u16string_view kNotValidItemTrace = u"LoadMacroToList:  No
 
 enum class HookKeyResult { Ignored, Captured, Recorded };
 
+// The text an event row shows: the key label of the low byte of a key row's value (empty for
+// keys without a label), "%d  ms" for a pause.
+std::u16string EventRowText(const EventRow& row);
+
 class MacroEditorModel {
  public:
-  MacroEditorModel(CMacroStore& store, MacroMessages& messages)
-      : store_(store), messages_(messages) {}
+  using DebugTrace = std::function<void(std::u16string_view)>;
+  MacroEditorModel(CMacroStore& store, DebugTrace trace)
+      : store_(store), trace_(std::move(trace)) {}
 
   const std::vector<MacroListEntry>& MacroRows() const { return macroRows_; }
   std::optional<size_t> SelectedMacro() const { return selectedMacro_; }
@@ -93,7 +99,7 @@ class MacroEditorModel {
   std::optional<uint32_t> PauseFromText(std::u16string_view text) const;
 
   CMacroStore& store_;
-  MacroMessages& messages_;
+  DebugTrace trace_;
   std::vector<MacroListEntry> macroRows_;
   std::optional<size_t> selectedMacro_;
   std::optional<size_t> rememberedMacro_;  // the macro a running recording belongs to

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "buttons/key_tables.h"
+#include "device/device_commands.h"
 
 namespace t7 {
 
@@ -93,6 +94,8 @@ bool EncodeEvent(ImageWriter& out, uint32_t event, bool first) {
   return true;
 }
 
+static_assert(kMacroImageBytes == kMacroImageSize);
+
 }  // namespace
 
 uint8_t MacroKeyUsage(uint32_t value) {
@@ -110,16 +113,12 @@ EncodedMacro EncodeMacroImage(const MacroRecord& record) {
   return encoded;
 }
 
-DeviceCommand MacroUploadCommand(uint8_t slotNumber) {
-  return {kMacroUploadCommand, 0x01, slotNumber, 0x00, 0x02, 0x00, 0x00, 0x00};
-}
-
 bool UploadMacro(DeviceChannel& channel, Pacer& pacer, uint8_t slotNumber, Bytes image) {
-  if (image.size() != kMacroImageSize || slotNumber > kMaxMacroSlotNumber || !channel.IsOpen()) {
+  if (image.size() != kMacroImageBytes || slotNumber > kMaxMacroSlotNumber || !channel.IsOpen()) {
     return false;
   }
-  if (!channel.SendCommand(MacroUploadCommand(slotNumber))) return false;
-  pacer.Wait(10);
+  if (!channel.SendCommand(MakeMacroCommand(slotNumber))) return false;
+  pacer.Wait(kWaitAfterAnnounceMs);
   return channel.SendChunks(image);
 }
 

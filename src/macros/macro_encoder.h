@@ -10,13 +10,12 @@
 
 namespace t7 {
 
-inline constexpr size_t kMacroImageSize = 512;
-inline constexpr size_t kMacroImageSlots = kMacroImageSize / 2;
-inline constexpr uint8_t kMacroUploadCommand = 19;
+inline constexpr size_t kMacroImageBytes = 512;  // the command set's macro image size
+inline constexpr size_t kMacroImageSlots = kMacroImageBytes / 2;
 inline constexpr uint8_t kMaxMacroSlotNumber = 7;
 inline constexpr uint8_t kMaxKeyPause = 127;  // the 7-bit pause field of a key record, 10 ms units
 
-using MacroImage = std::array<uint8_t, kMacroImageSize>;
+using MacroImage = std::array<uint8_t, kMacroImageBytes>;
 
 // The HID keyboard usage of a key event's 24-bit value: the key table's first row naming it,
 // 0 when none does (also for every value above 0xFF, which no row can name).
@@ -31,8 +30,6 @@ struct EncodedMacro {
 // out with all after them. A pause added to a key record stops at 127 units, so that it never
 // reaches the direction bit.
 EncodedMacro EncodeMacroImage(const MacroRecord& record);
-
-DeviceCommand MacroUploadCommand(uint8_t slotNumber);
 
 // Command 19 for the slot, a 10 ms wait, then the image as sixteen 32-byte chunks. False with
 // nothing sent when the image is not 512 bytes, the slot is above 7 or the channel is closed.

@@ -62,13 +62,13 @@ bool CMacroStore::RenameMacro(uint32_t id, std::u16string_view newName) {
   if (!record) return false;
   record->name = FitMacroName(newName);
   if (SaveMacro(*record)) return true;
-  messages_.ShowMessageBox(kRenameErrorText, kWarningCaption);
+  prompts_.ShowMessage(owner_, kWarningCaption, kRenameErrorText);
   return false;
 }
 
 MacroDeleteResult CMacroStore::DeleteMacro(uint32_t id) {
   if (usage_.IsMacroInUse(id)) {
-    messages_.ShowInfo(LanguageText(u"str_macro_msg8"));
+    prompts_.ShowInformation(owner_, LanguageText(u"str_macro_msg8"), false);
     return MacroDeleteResult::InUse;
   }
   std::u16string path = MacroKeyPath(id);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/settings_store.h"
+#include "config/prompts.h"
 #include "macros/macro_record.h"
 
 namespace t7 {
@@ -24,18 +25,6 @@ class MacroUsage {
  public:
   virtual ~MacroUsage() = default;
   virtual bool IsMacroInUse(uint32_t id) const = 0;
-};
-
-// What the macro store and editor show the user.
-class MacroMessages {
- public:
-  virtual ~MacroMessages() = default;
-  // A message box with an OK button only.
-  virtual void ShowMessageBox(std::u16string_view text, std::u16string_view caption) = 0;
-  // The one-button information dialog.
-  virtual void ShowInfo(std::u16string_view text) = 0;
-  // A debug trace line.
-  virtual void Trace(std::u16string_view text) = 0;
 };
 
 struct MacroListEntry {
@@ -55,8 +44,10 @@ std::u16string MacroKeyPath(uint32_t id);
 
 class CMacroStore {
  public:
-  CMacroStore(SettingsStore& settings, const MacroUsage& usage, MacroMessages& messages)
-      : settings_(settings), usage_(usage), messages_(messages) {}
+  // Messages are shown with `owner` as their owner window.
+  CMacroStore(SettingsStore& settings, const MacroUsage& usage, Prompts& prompts,
+              OwnerWindow owner = nullptr)
+      : settings_(settings), usage_(usage), prompts_(prompts), owner_(owner) {}
 
   // Every acceptable record in enumeration order; empty when the root is missing.
   std::vector<MacroListEntry> EnumMacros();
@@ -66,13 +57,14 @@ class CMacroStore {
   // Loads, renames and saves; a macro that is not stored is left alone with no message, a
   // failed save shows the rename error. True when the renamed record was written.
   bool RenameMacro(uint32_t id, std::u16string_view newName);
-  // Refuses with str_macro_msg8 while the macro is in use.
+  // Refuses with str_macro_msg8 in the information dialog while the macro is in use.
   MacroDeleteResult DeleteMacro(uint32_t id);
 
  private:
   SettingsStore& settings_;
   const MacroUsage& usage_;
-  MacroMessages& messages_;
+  Prompts& prompts_;
+  OwnerWindow owner_;
 };
 
 }  // namespace t7

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "text/file_bytes.h"
 #include "text/xml_file_decoding.h"
@@ -21,14 +22,20 @@ std::u16string OffsetText(size_t offset) { return AsciiText(std::to_string(offse
 
 void XmlElementIndex::Reserve(uint64_t records) {
   records = std::min<uint64_t>(records, std::numeric_limits<uint32_t>::max());
-  while (static_cast<uint64_t>(blocks_.size()) * kBlockSize < records)
-    blocks_.push_back(std::make_unique_for_overwrite<XmlElement[]>(kBlockSize));
-  capacity_ = static_cast<uint32_t>(std::max<uint64_t>(capacity_, records));
+  while (capacity_ < records) {
+    if (!blocks_.empty() && blocks_.back().size() < kBlockSize) {
+      auto& last = blocks_.back();
+      const uint64_t wanted = last.size() + (records - capacity_);
+      last.resize(static_cast<size_t>(std::min<uint64_t>(kBlockSize, wanted)));
+    } else {
+      blocks_.emplace_back(static_cast<size_t>(std::min<uint64_t>(kBlockSize, records - capacity_)));
+    }
+    capacity_ = static_cast<uint32_t>((blocks_.size() - 1) * uint64_t{kBlockSize} + blocks_.back().size());
+  }
 }
 
 void XmlElementIndex::Reset(size_t textLength) {
   size_ = 0;
-  capacity_ = 0;
   Reserve(textLength / 64 + 8);
   Add();
 }
@@ -76,7 +83,15 @@ bool CXmlIndexDoc::BuildIndex() {
   problem_.clear();
   Rewind();
 
-  std::vector<uint32_t> open;  // innermost last; the document node is not in it
+  // Open elements, innermost last (the document node is not one), each with the count of open
+  // elements of its name: an end tag that names none of them is rejected at once instead of
+  // after a walk over every open element.
+  struct OpenElement {
+    uint32_t element;
+    uint32_t* openWithName;
+  };
+  std::vector<OpenElement> open;
+  std::unordered_map<std::u16string_view, uint32_t> openNames;
   auto appendChild = [&](uint32_t parent, uint32_t child) {
     XmlElement& p = elements_[parent];
     elements_[child].parent = parent;
@@ -109,32 +124,42 @@ bool CXmlIndexDoc::BuildIndex() {
         XmlElement& e = elements_[element];
         e.start = static_cast<uint32_t>(token.start);
         e.startTagLength = static_cast<uint32_t>(token.length);
+        e.nameLength = static_cast<uint32_t>(token.nameLength);
         e.length = e.startTagLength;
         e.emptyElement = token.emptyElement;
-        appendChild(open.empty() ? 0 : open.back(), element);
-        if (!token.emptyElement) open.push_back(element);
+        appendChild(open.empty() ? 0 : open.back().element, element);
+        if (!token.emptyElement) {
+          uint32_t& count = openNames[TagName(element)];
+          ++count;
+          open.push_back({element, &count});
+        }
         break;
       }
       case XmlNodeType::kEndTag: {
         const std::u16string_view name(text_.data() + token.nameStart, token.nameLength);
-        auto match = std::find_if(open.rbegin(), open.rend(),
-                                  [&](uint32_t e) { return TagName(e) == name; });
-        if (match == open.rend()) {
-          Problem(u"No start tag for end tag '" + std::u16string(name) + u"' at offset " +
-                  OffsetText(token.start));
-          break;
-        }
-        if (match != open.rbegin()) {
-          const uint32_t inner = open.back();
+        const bool innermost = !open.empty() && HasTagName(open.back().element, name);
+        if (!innermost) {
+          const auto count = openNames.find(name);
+          if (count == openNames.end() || count->second == 0) {
+            Problem(u"No start tag for end tag '" + std::u16string(name) + u"' at offset " +
+                    OffsetText(token.start));
+            break;
+          }
+          const uint32_t inner = open.back().element;
           Problem(u"End tag '" + std::u16string(name) + u"' at offset " + OffsetText(token.start) +
                   u" does not match start tag '" + std::u16string(TagName(inner)) + u"' at offset " +
                   OffsetText(elements_[inner].start));
-          for (auto it = open.rbegin(); it != match; ++it) closeNotEnded(*it, token.start);
+          while (!HasTagName(open.back().element, name)) {
+            closeNotEnded(open.back().element, token.start);
+            --*open.back().openWithName;
+            open.pop_back();
+          }
         }
-        XmlElement& e = elements_[*match];
+        XmlElement& e = elements_[open.back().element];
         e.endTagLength = static_cast<uint32_t>(token.length);
         e.length = static_cast<uint32_t>(token.start + token.length - e.start);
-        open.erase(match.base() - 1, open.end());
+        --*open.back().openWithName;
+        open.pop_back();
         break;
       }
       default:
@@ -142,9 +167,9 @@ bool CXmlIndexDoc::BuildIndex() {
     }
   }
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
-    Problem(u"Element '" + std::u16string(TagName(*it)) + u"' at offset " +
-            OffsetText(elements_[*it].start) + u" not ended");
-    closeNotEnded(*it, text_.size());
+    Problem(u"Element '" + std::u16string(TagName(it->element)) + u"' at offset " +
+            OffsetText(elements_[it->element].start) + u" not ended");
+    closeNotEnded(it->element, text_.size());
   }
 
   const uint32_t root = elements_[0].firstChild;
@@ -169,8 +194,13 @@ void CXmlIndexDoc::Rewind() {
 std::u16string_view CXmlIndexDoc::TagName(uint32_t element) const {
   if (element == 0 || element >= elements_.size()) return {};
   const XmlElement& e = elements_[element];
-  const std::u16string_view tag(text_.data() + e.start + 1, e.startTagLength - 1);
-  return tag.substr(0, TagNameLength(tag));
+  return std::u16string_view(text_.data() + e.start + 1, e.nameLength);
+}
+
+bool CXmlIndexDoc::HasTagName(uint32_t element, std::u16string_view name) const {
+  if (element == 0 || element >= elements_.size()) return false;
+  const XmlElement& e = elements_[element];
+  return e.nameLength == name.size() && std::u16string_view(text_.data() + e.start + 1, e.nameLength) == name;
 }
 
 bool CXmlIndexDoc::SeekChild(std::u16string_view name) {
@@ -181,7 +211,7 @@ bool CXmlIndexDoc::SeekChild(std::u16string_view name) {
   }
   uint32_t candidate = child_ ? elements_[child_].nextSibling : elements_[current_].firstChild;
   for (; candidate != 0; candidate = elements_[candidate].nextSibling) {
-    if (TagName(candidate) == name) {
+    if (HasTagName(candidate, name)) {
       child_ = candidate;
       nodeType_ = NodeType::kElement;
       return true;

@@ -16,6 +16,7 @@ struct XmlElement {
   uint32_t length = 0;          // start tag to the end of the end tag
   uint32_t startTagLength = 0;
   uint32_t endTagLength = 0;
+  uint32_t nameLength = 0;      // of the tag name, which starts after the "<"
   uint32_t depth = 0;
   uint32_t parent = 0;
   uint32_t firstChild = 0;
@@ -25,8 +26,10 @@ struct XmlElement {
   bool notEnded = false;         // closed by the parser, not by its end tag
 };
 
-// Element records in blocks of 65536 that never move, so element numbers (block * 65536 +
-// slot) and records stay valid while the index grows.
+// Element records in blocks of 65536; an element's number is block * 65536 + slot and stays
+// valid while the index grows. Room starts at text length / 64 + 8 records and grows by half:
+// the first block grows up to 65536 records, after that whole blocks are added, and the
+// records of a full block never move.
 class XmlElementIndex {
  public:
   static constexpr uint32_t kBlockSize = 65536;
@@ -43,7 +46,7 @@ class XmlElementIndex {
  private:
   void Reserve(uint64_t records);
 
-  std::vector<std::unique_ptr<XmlElement[]>> blocks_;
+  std::vector<std::vector<XmlElement>> blocks_;
   uint32_t size_ = 0;
   uint32_t capacity_ = 0;
 };
@@ -76,6 +79,7 @@ class CXmlIndexDoc {
 
   const XmlElementIndex& Elements() const { return elements_; }
   std::u16string_view TagName(uint32_t element) const;
+  bool HasTagName(uint32_t element, std::u16string_view name) const;
   // The text of any element, as ChildText gives it for the current child.
   std::u16string ElementText(uint32_t element) const;
   uint32_t CurrentElement() const { return current_; }

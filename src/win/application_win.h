@@ -21,8 +21,8 @@ class Application {
   HINSTANCE Instance() const { return instance_; }
   bool GdiplusStarted() const { return gdiplus_.Started(); }
 
-  // Runs messages until WM_QUIT; returns its exit code.
-  int Run();
+  // Runs messages through the pre-translate walk until WM_QUIT; returns its exit code.
+  static int Run();
 
  private:
   HINSTANCE instance_;

@@ -54,7 +54,7 @@ INT_PTR Dialog::DoModal(HWND owner) {
     return -1;
   }
   if (reenable) EnableWindow(top, FALSE);
-  if (!ended_ && hwnd_ != nullptr) ShowWindow(hwnd_, SW_SHOW);
+  if (showOnStart_ && !ended_ && hwnd_ != nullptr) ShowWindow(hwnd_, SW_SHOW);
   PumpMessagesUntil([this] { return ended_ || hwnd_ == nullptr; });
   // The owner is enabled again before the dialog goes, so that activation returns to it.
   if (reenable) EnableWindow(top, TRUE);

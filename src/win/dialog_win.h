@@ -25,6 +25,9 @@ class Dialog : public Window {
   // Ends a modal dialog with `result` (destroys a modeless one).
   void EndDialog(INT_PTR result);
   bool IsModal() const { return modal_; }
+  // A modal dialog is shown once created unless this is switched off before DoModal (a
+  // window that starts hidden, such as one that lives in the notification area).
+  void SetShowOnStart(bool show) { showOnStart_ = show; }
 
   // Keyboard and mouse input goes through the dialog manager (Tab, Enter as IDOK, Esc as
   // IDCANCEL); derived classes that swallow keys check them first.
@@ -44,6 +47,7 @@ class Dialog : public Window {
   int templateId_;
   SIZE size_;
   bool modal_ = false;
+  bool showOnStart_ = true;
   bool ended_ = false;
   INT_PTR result_ = -1;
 };

@@ -159,7 +159,7 @@ std::wstring Window::Text() const {
   return buffer.data();
 }
 
-void Window::SetTextNow(const std::wstring& text) const { SetWindowTextW(hwnd_, text.c_str()); }
+void Window::SetTitle(const std::wstring& text) const { SetWindowTextW(hwnd_, text.c_str()); }
 
 bool Window::SetTimer(UINT_PTR id, UINT milliseconds) const {
   return ::SetTimer(hwnd_, id, milliseconds, nullptr) != 0;

@@ -34,7 +34,7 @@ bool DispatchMessageTable(T& self, const MessageEntry<T> (&table)[N], UINT messa
 
 // Notifications that a parent hands back to the child that sent them, so that a control
 // handles its own drawing, colours and notifications (as the `Reflected*` hooks below).
-enum class Reflection { None, DrawItem, MeasureItem, CtlColor, Command };
+enum class Reflection { None, DrawItem, CtlColor, Command };
 
 class Window {
  public:
@@ -74,7 +74,7 @@ class Window {
   void Invalidate(bool erase = false) const;
   void ModifyStyle(DWORD remove, DWORD add) const;
   std::wstring Text() const;
-  void SetTextNow(const std::wstring& text) const;
+  void SetTitle(const std::wstring& text) const;
   bool SetTimer(UINT_PTR id, UINT milliseconds) const;
   void KillTimer(UINT_PTR id) const;
 

@@ -77,6 +77,30 @@ TEST_F(ProfileCommandTest, NewWritesADefaultFileThatShowReadsBack) {
   EXPECT_EQ("", Json::parse(RunT7Tool({"profile", "show", PathTo("Profile2.cfg")}).out)["name"]);
 }
 
+TEST_F(ProfileCommandTest, NewTakesTheLabelsFromALanguageFile) {
+  const std::string language = PathTo("language.xml");
+  std::ofstream(language) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language><config>"
+                             "<str_click>Left click</str_click><str_menu>Men\xc3\xbc</str_menu>"
+                             "<str_scrolldw>Down</str_scrolldw></config></language>\n";
+  auto created = RunT7Tool({"profile", "new", PathTo("p.cfg"), "--lang", language, "--name", "n"});
+  ASSERT_EQ(0, created.exitCode) << created.err;
+  EXPECT_EQ("", created.out);
+  Json j = Json::parse(RunT7Tool({"profile", "show", PathTo("p.cfg")}).out);
+  const char* labels[] = {"Left click", "Men\xc3\xbc", "", "", "", "", "Down"};
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(labels[i], j["buttons"][i]["label"]) << i;
+  EXPECT_EQ("n", j["name"]);
+
+  auto shipped = RunT7Tool({"profile", "new", PathTo("q.cfg"), "--lang", T7_SOURCE_DIR "/lang/language.xml"});
+  ASSERT_EQ(0, shipped.exitCode) << shipped.err;
+  Json q = Json::parse(RunT7Tool({"profile", "show", PathTo("q.cfg")}).out);
+  for (size_t i = 0; i < 7; ++i) EXPECT_NE("", q["buttons"][i]["label"]) << i;
+
+  auto missing = RunT7Tool({"profile", "new", PathTo("r.cfg"), "--lang", PathTo("none.xml")});
+  EXPECT_EQ(1, missing.exitCode);
+  EXPECT_NE(std::string::npos, missing.err.find(PathTo("none.xml")));
+  EXPECT_FALSE(fs::exists(dir_ / "r.cfg"));
+}
+
 TEST_F(ProfileCommandTest, ShowPrintsEveryFieldOfASlotAndTheTrailingByte) {
   ProfileRecord r = DefaultProfileRecord(u"x");
   ButtonSlot& combo = r.buttons[2];
@@ -141,7 +165,7 @@ TEST_F(ProfileCommandTest, UnreadableOrForeignFilesExit1NamingTheFile) {
 TEST_F(ProfileCommandTest, UsageErrorsExit2) {
   const std::vector<std::vector<std::string>> cases = {
       {"profile"}, {"profile", "show"}, {"profile", "map"}, {"profile", "new"},
-      {"profile", "frobnicate", "x"}, {"profile", "new", PathTo("a.cfg"), "--name"},
+      {"profile", "frobnicate", "x"}, {"profile", "new", PathTo("a.cfg"), "--name"}, {"profile", "new", PathTo("a.cfg"), "--lang"},
   };
   for (const auto& args : cases) EXPECT_EQ(2, RunT7Tool(args).exitCode) << args.size();
 }

@@ -10,7 +10,8 @@ using nlohmann::json;
 using t7::test::RunT7Tool;
 
 TEST(MacroCommand, BuildMergesRowsAndPrintsTheRecord) {
-  auto result = RunT7Tool({"macro", "build", "delay:40", "delay:60", "down:0x41", "delay:120", "up:65"});
+  auto result =
+      RunT7Tool({"macro", "build", "delay:40", "delay:60", "down:0x41", "delay:120", "up:65"});
   ASSERT_EQ(0, result.exitCode) << result.err;
   EXPECT_EQ(json::parse(R"({"rows": ["delay:100", "down:0x41", "delay:120", "up:0x41"], "size": 80,
                             "signature": "0xe8e80010", "loopCount": 1, "eventCount": 3,
@@ -33,7 +34,8 @@ TEST(MacroCommand, BuildTakesTheLoopTextAndTheSingleKeyDownRule) {
     ASSERT_EQ(0, result.exitCode) << result.err;
     EXPECT_EQ(c.loopCount, json::parse(result.out)["loopCount"]) << c.args[3];
   }
-  auto big = json::parse(RunT7Tool({"macro", "build", "down:0xffffff", "delay:200000", "delay:200000"}).out);
+  auto big = json::parse(
+      RunT7Tool({"macro", "build", "down:0xffffff", "delay:200000", "delay:200000"}).out);
   EXPECT_EQ(json::parse(R"(["down:0xffffff", "delay:327670"])"), big["rows"]);
   EXPECT_EQ(json::parse(R"(["c0ffffff", "a004fff6"])"), big["events"]);
 }
@@ -66,12 +68,18 @@ TEST(MacroCommand, EncodePrintsTheSlotCountAndTheWholeImage) {
 
 TEST(MacroCommand, MalformedArgumentsAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {"macro", "build", "down:0x1000000"}, {"macro", "build", "delay:0x10"},
-      {"macro", "build", "delay:16777216"}, {"macro", "build", "press:65"},
-      {"macro", "build", "down:"},          {"macro", "build", "up:0xg1"},
-      {"macro", "encode", "--loop", "65536"}, {"macro", "encode", "--loop", "0x10"},
-      {"macro", "encode", "1c0000041"},    {"macro", "encode", "0x"},
-      {"macro", "encode", "c00000zz"},     {"macro"},
+      {"macro", "build", "down:0x1000000"},
+      {"macro", "build", "delay:0x10"},
+      {"macro", "build", "delay:16777216"},
+      {"macro", "build", "press:65"},
+      {"macro", "build", "down:"},
+      {"macro", "build", "up:0xg1"},
+      {"macro", "encode", "--loop", "65536"},
+      {"macro", "encode", "--loop", "0x10"},
+      {"macro", "encode", "1c0000041"},
+      {"macro", "encode", "0x"},
+      {"macro", "encode", "c00000zz"},
+      {"macro"},
   };
   for (const auto& args : cases) {
     auto result = RunT7Tool(args);

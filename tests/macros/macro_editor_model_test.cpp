@@ -22,7 +22,8 @@ class MacroEditorTest : public ::testing::Test {
   void SetUp() override { t7::SetLanguageText(u"str_new_macro", u"New macro"); }
   void TearDown() override { t7::ClearLanguageTexts(); }
 
-  void Store(uint32_t id, std::u16string name, std::vector<EventRow> rows, std::u16string loop = u"1") {
+  void Store(uint32_t id, std::u16string name, std::vector<EventRow> rows,
+             std::u16string loop = u"1") {
     ASSERT_TRUE(store.SaveMacro(*t7::BuildMacroRecord(rows, loop, id, name)));
   }
   std::vector<uint32_t> StoredEvents(uint32_t id) { return store.LoadMacro(id)->events; }
@@ -31,8 +32,17 @@ class MacroEditorTest : public ::testing::Test {
   t7::test::FixedUsage usage;
   t7::test::RecordedMessages messages;
   t7::CMacroStore store{settings, usage, messages};
-  MacroEditorModel editor{store, messages};
+  std::vector<std::u16string> traces;
+  MacroEditorModel editor{store, [this](std::u16string_view t) { traces.emplace_back(t); }};
 };
+
+TEST(EventRowText, KeyLabelsOfTheLowByteAndPausesInMilliseconds) {
+  EXPECT_EQ(u"A", t7::EventRowText(Down(0x41)));
+  EXPECT_EQ(u"NUM Del", t7::EventRowText(Up(0x6E)));
+  EXPECT_EQ(u"A", t7::EventRowText(Up(0x141)));
+  EXPECT_EQ(u"", t7::EventRowText(Down(0x2C)));
+  EXPECT_EQ(u"120  ms", t7::EventRowText(Delay(120)));
+}
 
 TEST_F(MacroEditorTest, OpensOnTheLastListedMacroAndShowsItsEvents) {
   Store(0x01, u"One", {Down(0x41)}, u"9");
@@ -55,7 +65,7 @@ TEST_F(MacroEditorTest, ShowingStopsAtAnUnknownEventWithTheTrace) {
   ASSERT_TRUE(store.SaveMacro(record));
   editor.Initialise();
   EXPECT_EQ((std::vector<EventRow>{Down(1)}), editor.EventRows());
-  EXPECT_EQ((std::vector<std::u16string>{u"LoadMacroToList:  Not a vaild item"}), messages.traces);
+  EXPECT_EQ((std::vector<std::u16string>{u"LoadMacroToList:  Not a vaild item"}), traces);
 }
 
 TEST_F(MacroEditorTest, NewMacrosStopAbove100RowsAndExistOnlyOnceSaved) {
@@ -95,13 +105,14 @@ TEST_F(MacroEditorTest, DeletingKeepsTheRowUnlessTheStoreNoLongerHoldsTheMacro) 
   EXPECT_EQ((std::vector<std::u16string>{u"in use"}), messages.infos);
 
   editor.SelectMacro(1);
-  settings.SetFailureRule([](Op op, std::u16string_view, std::u16string_view) { return op == Op::Delete; });
+  settings.SetFailureRule(t7::test::FailEvery(Op::Delete));
   EXPECT_EQ(std::optional(MacroDeleteResult::Failed), editor.DeleteSelectedMacro());
   EXPECT_EQ(3u, editor.MacroRows().size());
   settings.SetFailureRule(nullptr);
 
   EXPECT_EQ(std::optional(MacroDeleteResult::Deleted), editor.DeleteSelectedMacro());
-  EXPECT_EQ((std::vector<t7::MacroListEntry>{{0x10, u"Used"}, {0x12, u"Free"}}), editor.MacroRows());
+  EXPECT_EQ((std::vector<t7::MacroListEntry>{{0x10, u"Used"}, {0x12, u"Free"}}),
+            editor.MacroRows());
   EXPECT_FALSE(editor.SelectedMacro());
   EXPECT_EQ(std::nullopt, editor.DeleteSelectedMacro());
 
@@ -171,13 +182,13 @@ TEST_F(MacroEditorTest, InsertingAndModifyingRowsSavesEachChange) {
 
   editor.SelectEvent(0);
   EXPECT_FALSE(editor.InsertPause(u"500"));  // never above the first row
-  editor.SelectEvent(6);                      // below the pause: added to it
+  editor.SelectEvent(6);                     // below the pause: added to it
   EXPECT_TRUE(editor.InsertPause(u"500"));
   EXPECT_EQ(Delay(600), editor.EventRows()[5]);
-  editor.SelectEvent(5);                      // the pause itself
+  editor.SelectEvent(5);  // the pause itself
   EXPECT_TRUE(editor.InsertPause(u"400000"));
   EXPECT_EQ(Delay(327670), editor.EventRows()[5]);
-  editor.SelectEvent(3);                      // a key below a key: a new row
+  editor.SelectEvent(3);  // a key below a key: a new row
   EXPECT_TRUE(editor.InsertPause(u"25"));
   EXPECT_EQ(Delay(25), editor.EventRows()[3]);
   EXPECT_FALSE(editor.InsertPause(u"-5"));
@@ -186,9 +197,9 @@ TEST_F(MacroEditorTest, InsertingAndModifyingRowsSavesEachChange) {
   editor.SelectEvent(4);
   EXPECT_TRUE(editor.ModifyKey(0x5A));
   EXPECT_EQ(Up(0x5A), editor.EventRows()[4]);
-  EXPECT_FALSE(editor.ModifyPause(u"10"));   // a key row
+  EXPECT_FALSE(editor.ModifyPause(u"10"));  // a key row
   editor.SelectEvent(3);
-  EXPECT_FALSE(editor.ModifyKey(0x5A));      // a pause row
+  EXPECT_FALSE(editor.ModifyKey(0x5A));  // a pause row
   EXPECT_TRUE(editor.ModifyPause(u"99999999"));
   EXPECT_EQ(Delay(0xFFFFFF), editor.EventRows()[3]);
   EXPECT_EQ(0xA0FFFFFFu, StoredEvents(0x50)[3]);

@@ -4,6 +4,7 @@
 #include "buttons/function_catalogue.h"
 #include "macros/macro_encoder.h"
 #include "macros/stored_macro_slot_writer.h"
+#include "sim/core/virtual_mouse.h"
 #include "tests/macros/macro_test_fakes.h"
 
 namespace {
@@ -34,6 +35,7 @@ TEST(EncodeMacroImage, RecordsPausesAndKeys) {
     std::vector<uint8_t> head;
     int slots;
   } cases[] = {
+      // clang-format off
       {"short pause rides on the key", {0xC0000041, 0xA0000064, 0xE0000041}, 1,
        {0x00, 0x01, 0x0B, 0x04, 0x81, 0x04}, 3},
       {"20 ms units", {0xC0000041, 0xA00007D0, 0xE0000041}, 5,
@@ -62,8 +64,10 @@ TEST(EncodeMacroImage, RecordsPausesAndKeys) {
       {"single key down header", {0xC0000041}, 0xFFFE, {0xFF, 0xFE, 0x01, 0x04}, 2},
       {"Enter, generic Shift, right Ctrl", {0xC000000D, 0xC0000010, 0xE00000A3}, 1,
        {0x00, 0x01, 0x01, 0x28, 0x01, 0x00, 0x81, 0xE4}, 4},
-      {"values above 0xFF name no key", {0xC0000141, 0xC0FFFF0D}, 1, {0x00, 0x01, 0x01, 0x00, 0x01, 0x00}, 3},
+      {"values above 0xFF name no key", {0xC0000141, 0xC0FFFF0D}, 1,
+       {0x00, 0x01, 0x01, 0x00, 0x01, 0x00}, 3},
       {"empty macro", {}, 300, {0x01, 0x2C}, 1},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,6 +75,33 @@ TEST(EncodeMacroImage, RecordsPausesAndKeys) {
     EXPECT_EQ(c.head, Head(encoded.image, c.head.size()));
     EXPECT_TRUE(ZeroFrom(encoded.image, c.head.size()));
     EXPECT_EQ(c.slots, encoded.slotCount);
+  }
+}
+
+// The virtual mouse's replay is the oracle: what the editor built, the mouse plays, within the
+// 10 ms a key record's pause may lose at the cap.
+TEST(EncodeMacroImage, TheMousePlaysWhatWasRecorded) {
+  using Step = t7::sim::MacroStep;
+  const struct {
+    std::vector<uint32_t> events;
+    std::vector<Step> steps;
+  } cases[] = {
+      {{0xC0000041, 0xA0000064, 0xE0000041},
+       {{Step::kDown, 0x04}, {Step::kWait, 100}, {Step::kUp, 0x04}}},
+      {{0xC0000041, 0xA00004F6, 0xE0000041},
+       {{Step::kDown, 0x04}, {Step::kWait, 1260}, {Step::kUp, 0x04}}},
+      {{0xE0000041, 0xA00004F6, 0xC0000042},
+       {{Step::kUp, 0x04}, {Step::kWait, 1260}, {Step::kDown, 0x05}}},
+      {{0xC0000041, 0xA00007D0, 0xE0000041, 0xA04C4B40, 0xC000000D},
+       {{Step::kDown, 0x04},
+        {Step::kWait, 2000},
+        {Step::kUp, 0x04},
+        {Step::kWait, 5000000},
+        {Step::kDown, 0x28}}},
+  };
+  for (const auto& c : cases) {
+    auto encoded = t7::EncodeMacroImage(WithEvents(c.events));
+    EXPECT_EQ(c.steps, t7::sim::ReplayMacro(encoded.image, encoded.slotCount));
   }
 }
 
@@ -102,7 +133,8 @@ TEST_F(MacroUploadTest, SendsTheCommandThenTheImageAfterTenMilliseconds) {
   image[3] = 0x5A;
   EXPECT_TRUE(t7::UploadMacro(channel, pacer, 7, image));
   ASSERT_EQ(1u, channel.commands.size());
-  EXPECT_EQ((t7::DeviceCommand{0x13, 0x01, 0x07, 0x00, 0x02, 0x00, 0x00, 0x00}), channel.commands[0]);
+  EXPECT_EQ((t7::DeviceCommand{0x13, 0x01, 0x07, 0x00, 0x02, 0x00, 0x00, 0x00}),
+            channel.commands[0]);
   EXPECT_EQ(std::vector<uint32_t>{10}, pacer.waits);
   ASSERT_EQ(1u, channel.chunkCalls.size());
   EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.end()), channel.chunkCalls[0]);
@@ -156,8 +188,9 @@ TEST_F(MacroUploadTest, SlotWriterLoadsEncodesAndUploads) {
   EXPECT_EQ(std::optional<int>(5), writer.WriteMacro(0x2468, 3));
   EXPECT_EQ((std::vector<uint32_t>{10}), pacer.waits);
   EXPECT_EQ(3, channel.commands[0][2]);
-  EXPECT_EQ((std::vector<uint8_t>{0x00, 0x05, 0x01, 0x04, 0x00, 0x01, 0x00, 0x64, 0x81, 0x04}),
-            std::vector<uint8_t>(channel.chunkCalls[0].begin(), channel.chunkCalls[0].begin() + 10));
+  EXPECT_EQ(
+      (std::vector<uint8_t>{0x00, 0x05, 0x01, 0x04, 0x00, 0x01, 0x00, 0x64, 0x81, 0x04}),
+      std::vector<uint8_t>(channel.chunkCalls[0].begin(), channel.chunkCalls[0].begin() + 10));
 
   channel.open = false;
   EXPECT_EQ(std::optional<int>(5), writer.WriteMacro(0x2468, 4));

@@ -23,7 +23,8 @@ MacroRecord ThreeEventRecord() {
 }
 
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& b, size_t at, size_t n) {
-  return {b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n)};
+  return {b.begin() + static_cast<std::ptrdiff_t>(at),
+          b.begin() + static_cast<std::ptrdiff_t>(at + n)};
 }
 
 TEST(MacroRecord, EveryFieldSitsAtItsOffset) {
@@ -106,10 +107,18 @@ TEST(MacroRecord, TruncatedAndOversizedValuesYieldOnlyWhatWasRead) {
       {"eventCount huge", [&](auto& b) { setU32(b, 60, 0xFFFFFFFF); }, true, 3, 76},
       {"size huge", [&](auto& b) { setU32(b, 0, 0xFFFFFFFF); }, true, 3, 76},
       {"size and eventCount huge",
-       [&](auto& b) { setU32(b, 0, 0xFFFFFFFF); setU32(b, 60, 1000000); }, true, 3, 76},
+       [&](auto& b) {
+         setU32(b, 0, 0xFFFFFFFF);
+         setU32(b, 60, 1000000);
+       },
+       true, 3, 76},
       {"value longer than size", [](auto& b) { b.resize(200, 0xAA); }, true, 3, 76},
       {"value longer, eventCount past size",
-       [&](auto& b) { b.resize(200, 0xAA); setU32(b, 60, 30); }, true, 3, 76},
+       [&](auto& b) {
+         b.resize(200, 0xAA);
+         setU32(b, 60, 30);
+       },
+       true, 3, 76},
       {"size ends inside the events", [&](auto& b) { setU32(b, 0, 68); }, true, 1, 68},
       {"size smaller than the header", [&](auto& b) { setU32(b, 0, 10); }, true, 0, 10},
   };

@@ -31,7 +31,8 @@ class MacroStoreTest : public ::testing::Test {
   MemorySettingsStore settings;
   t7::test::FixedUsage usage;
   t7::test::RecordedMessages messages;
-  CMacroStore store{settings, usage, messages};
+  const int page = 0;  // stands for the owner window
+  CMacroStore store{settings, usage, messages, &page};
 };
 
 TEST_F(MacroStoreTest, ListingTakesIdsFromRecordsAndSkipsWhatItCannotAccept) {
@@ -40,9 +41,12 @@ TEST_F(MacroStoreTest, ListingTakesIdsFromRecordsAndSkipsWhatItCannotAccept) {
   auto short60 = t7::EncodeMacroRecord(Record(2, u"Sixty", 60));
   short60.resize(60);
   t7::test::PutMacroValue(settings, u"00000002", short60);
-  t7::test::PutMacroValue(settings, u"00000003", t7::EncodeMacroRecord(Record(3, u"Unsigned", 100, 0x12340010)));
-  t7::test::PutMacroValue(settings, u"00000004", t7::EncodeMacroRecord(Record(4, u"Neither", 64, 0x12340010)));
-  t7::test::PutMacroValue(settings, u"00000005", t7::EncodeMacroRecord(Record(5, u"Text")), t7::kValueString);
+  t7::test::PutMacroValue(settings, u"00000003",
+                          t7::EncodeMacroRecord(Record(3, u"Unsigned", 100, 0x12340010)));
+  t7::test::PutMacroValue(settings, u"00000004",
+                          t7::EncodeMacroRecord(Record(4, u"Neither", 64, 0x12340010)));
+  t7::test::PutMacroValue(settings, u"00000005", t7::EncodeMacroRecord(Record(5, u"Text")),
+                          t7::kValueString);
   t7::test::PutMacroValue(settings, u"00000006", std::vector<uint8_t>(59, 0xE8));
   settings.CreateKey(std::u16string(t7::kMacroRoot) + u"00000007", t7::kKeyAllAccess);  // no value
   t7::test::PutMacroValue(settings, u"00000008", t7::EncodeMacroRecord(Record(8, u"Unreadable")));
@@ -60,7 +64,8 @@ TEST_F(MacroStoreTest, LoadingNeedsABinaryValueUnderTheIdsKey) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(u"Hex", loaded->name);
   EXPECT_EQ(2u, loaded->events.size());
-  t7::test::PutMacroValue(settings, u"00000009", t7::EncodeMacroRecord(Record(9, u"Dword")), t7::kValueDword);
+  t7::test::PutMacroValue(settings, u"00000009", t7::EncodeMacroRecord(Record(9, u"Dword")),
+                          t7::kValueDword);
   EXPECT_FALSE(store.LoadMacro(9));
 }
 
@@ -90,7 +95,7 @@ TEST_F(MacroStoreTest, SavingNeverWritesMoreThanTheRecordHolds) {
 TEST_F(MacroStoreTest, SavingReportsAFailedCreateOrWrite) {
   const Op failing[] = {Op::Create, Op::Write};
   for (Op op : failing) {
-    settings.SetFailureRule([op](Op o, std::u16string_view, std::u16string_view) { return o == op; });
+    settings.SetFailureRule(t7::test::FailEvery(op));
     EXPECT_FALSE(store.SaveMacro(Record(1, u"a")));
   }
 }
@@ -105,9 +110,10 @@ TEST_F(MacroStoreTest, RenamingRewritesTheNameOrShowsTheRenameError) {
   EXPECT_EQ(u"New name", renamed->name);
   EXPECT_EQ(2u, renamed->events.size());
 
-  settings.SetFailureRule([](Op op, std::u16string_view, std::u16string_view) { return op == Op::Write; });
+  settings.SetFailureRule(t7::test::FailEvery(Op::Write));
   EXPECT_FALSE(store.RenameMacro(0x42, u"Refused"));
   EXPECT_EQ((std::vector<std::u16string>{u"Warning|      Rename Error     "}), messages.boxes);
+  EXPECT_EQ((std::vector<t7::OwnerWindow>{&page}), messages.owners);
 }
 
 TEST_F(MacroStoreTest, RenamingATruncatedRecordKeepsTheEventsItReallyHolds) {
@@ -133,7 +139,7 @@ TEST_F(MacroStoreTest, DeletingReportsWhatHappened) {
 
   EXPECT_EQ(MacroDeleteResult::NotStored, store.DeleteMacro(0x99));
 
-  settings.SetFailureRule([](Op op, std::u16string_view, std::u16string_view) { return op == Op::Delete; });
+  settings.SetFailureRule(t7::test::FailEvery(Op::Delete));
   EXPECT_EQ(MacroDeleteResult::Failed, store.DeleteMacro(0x11));
   EXPECT_TRUE(store.LoadMacro(0x11));
   settings.SetFailureRule(nullptr);

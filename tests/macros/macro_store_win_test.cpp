@@ -7,7 +7,7 @@
 
 #include "macros/macro_builder.h"
 #include "tests/macros/macro_test_fakes.h"
-#include "tests/macros/registry_test_store_win.h"
+#include "config/registry_settings_store.h"
 #include "text/language.h"
 
 namespace {
@@ -76,14 +76,15 @@ class MacroStoreRegistry : public ::testing::Test {
   }
 
   bool existed_[std::size(kParentKeys)] = {};
-  t7::test::RegistryTestStore registry;
+  t7::RegistrySettingsStore registry;
   t7::test::FixedUsage usage;
   t7::test::RecordedMessages messages;
   t7::CMacroStore store{registry, usage, messages};
 };
 
 TEST_F(MacroStoreRegistry, SavesUnderLowercaseHexKeysAsBinaryValues) {
-  ASSERT_TRUE(Save(kIds[0], u"First", {{RowType::Delay, 5}, {RowType::KeyDown, 0x41}, {RowType::KeyUp, 0x41}}));
+  ASSERT_TRUE(Save(kIds[0], u"First",
+                   {{RowType::Delay, 5}, {RowType::KeyDown, 0x41}, {RowType::KeyUp, 0x41}}));
   DWORD type = 0;
   auto raw = RawValue(kIds[0], &type);
   ASSERT_TRUE(raw);
@@ -129,7 +130,8 @@ TEST_F(MacroStoreRegistry, ATruncatedValueLoadsOnlyWhatItHolds) {
   raw.resize(68);
   t7::WriteU32(raw, 60, 0xFFFFFFFF);
   HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath(kIds[0]).c_str(), 0, KEY_SET_VALUE, &key));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath(kIds[0]).c_str(), 0, KEY_SET_VALUE, &key));
   RegSetValueExW(key, nullptr, 0, REG_BINARY, raw.data(), static_cast<DWORD>(raw.size()));
   RegCloseKey(key);
 

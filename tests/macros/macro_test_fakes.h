@@ -38,18 +38,30 @@ class FixedUsage final : public MacroUsage {
   std::set<uint32_t> ids;
 };
 
-class RecordedMessages final : public MacroMessages {
+// Message boxes as "title|text", information dialogs as their text.
+class RecordedMessages final : public Prompts {
  public:
-  void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override {
-    boxes.push_back(std::u16string(caption) + u"|" + std::u16string(text));
+  void ShowMessage(OwnerWindow owner, std::u16string_view title,
+                   std::u16string_view text) override {
+    owners.push_back(owner);
+    boxes.push_back(std::u16string(title) + u"|" + std::u16string(text));
   }
-  void ShowInfo(std::u16string_view text) override { infos.emplace_back(text); }
-  void Trace(std::u16string_view text) override { traces.emplace_back(text); }
+  bool ShowInformation(OwnerWindow owner, std::u16string_view text, bool withCancel) override {
+    owners.push_back(owner);
+    infos.emplace_back(text);
+    return !withCancel;
+  }
 
   std::vector<std::u16string> boxes;
   std::vector<std::u16string> infos;
-  std::vector<std::u16string> traces;
+  std::vector<OwnerWindow> owners;
 };
+
+// A failure rule that fails every call of one kind.
+inline MemorySettingsStore::FailureRule FailEvery(MemorySettingsStore::Op op) {
+  return
+      [op](MemorySettingsStore::Op o, std::u16string_view, std::u16string_view) { return o == op; };
+}
 
 // Puts raw bytes under the macro key named `keyName`.
 inline void PutMacroValue(MemorySettingsStore& store, std::u16string_view keyName,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "macros/macro_builder.h"
 #include "macros/macro_encoder.h"
 #include "tools/t7tool/commands.h"
@@ -90,7 +91,7 @@ void RunBuild(const std::string& loopText, const std::vector<std::string>& rowTe
   std::vector<t7::EventRow> rows;
   for (const std::string& text : rowTexts) rows.push_back(*ParseRow(text));
   std::optional<t7::MacroRecord> record =
-      t7::BuildMacroRecord(rows, std::u16string(loopText.begin(), loopText.end()), 0, u"");
+      t7::BuildMacroRecord(rows, t7::FromUtf8(loopText), 0, u"");
   Json out;
   out["rows"] = Json::array();
   for (const t7::EventRow& row : rows) out["rows"].push_back(RowText(row));

@@ -9,6 +9,8 @@
 #include "buttons/button_map.h"
 #include "config/default_profile.h"
 #include "config/disk_profile_files.h"
+#include "text/file_bytes.h"
+#include "text/language.h"
 #include "tools/t7tool/commands.h"
 
 namespace {
@@ -94,7 +96,18 @@ void Show(const std::string& path) {
   if (auto file = ReadProfile(path)) std::cout << ProfileJson(*file).dump() << "\n";
 }
 
-void New(const std::string& path, const std::string& name) {
+// The labels come from the language file when one is given; without one they are empty.
+void New(const std::string& path, const std::string& name, const std::string& languageFile) {
+  if (!languageFile.empty()) {
+    std::string bytes;
+    std::u16string error;
+    if (!t7::ReadFileBytes(t7::FromUtf8(languageFile), bytes, error)) {
+      std::cerr << "t7tool: cannot read " << languageFile << ": " << t7::ToUtf8(error) << "\n";
+      t7tool::SetExitCode(1);
+      return;
+    }
+    t7::LoadLanguage(t7::FromUtf8(languageFile));
+  }
   std::vector<uint8_t> bytes = t7::EncodeProfileRecord(t7::DefaultProfileRecord(t7::FromUtf8(name)));
   bytes.push_back(0);
   t7::DiskProfileFiles files;
@@ -125,9 +138,11 @@ const bool registered = t7tool::Register([](CLI::App& app) {
   auto* create = profile->add_subcommand("new", "Write a default profile file");
   auto newPath = std::make_shared<std::string>();
   auto name = std::make_shared<std::string>();
+  auto language = std::make_shared<std::string>();
   create->add_option("FILE", *newPath, "Profile file to write or overwrite")->required();
   create->add_option("--name", *name, "Profile name");
-  create->callback([newPath, name] { New(*newPath, *name); });
+  create->add_option("--lang", *language, "Language file giving the button labels");
+  create->callback([newPath, name, language] { New(*newPath, *name, *language); });
 
   auto* map = profile->add_subcommand("map", "Print the button map of a profile file");
   auto mapPath = std::make_shared<std::string>();

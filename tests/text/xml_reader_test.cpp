@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/utf.h"
+#include "text/charset_names.h"
+#include "text/xml_file_decoding.h"
+#include "text/xml_index_doc.h"
+#include "text/xml_unescape.h"
+
+namespace {
+
+using t7::CXmlIndexDoc;
+
+CXmlIndexDoc Indexed(std::string_view bytes, bool* wellFormed = nullptr) {
+  CXmlIndexDoc doc;
+  doc.LoadBytes(bytes);
+  const bool result = doc.BuildIndex();
+  if (wellFormed) *wellFormed = result;
+  return doc;
+}
+
+// The text of the root's first child named name.
+std::u16string TextOf(std::string_view xml, std::u16string_view name) {
+  CXmlIndexDoc doc = Indexed(xml);
+  doc.Rewind();
+  return doc.SeekChild(name) ? doc.ChildText() : u"<missing>";
+}
+
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string out;
+  for (char16_t c : text) {
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+TEST(XmlReaderEncodings, ByteOrderMarksGiveTheSameDocument) {
+  const std::u16string text = u"<r><k>caf\u00E9 \u4E00 \U0001F600</k></r>";
+  struct Case {
+    std::string bytes;
+    bool utf8Mark, little, big;
+  } cases[] = {
+      {"\xEF\xBB\xBF" + t7::ToUtf8(text), true, false, false},
+      {"\xFF\xFE" + Utf16(text, false), false, true, false},
+      {"\xFE\xFF" + Utf16(text, true), false, false, true},
+  };
+  for (const auto& c : cases) {
+    bool wellFormed = false;
+    CXmlIndexDoc doc = Indexed(c.bytes, &wellFormed);
+    EXPECT_TRUE(wellFormed);
+    EXPECT_EQ(text, doc.Text());
+    EXPECT_EQ(c.utf8Mark, doc.Utf8Mark());
+    EXPECT_EQ(c.little, doc.Utf16LittleEndian());
+    EXPECT_EQ(c.big, doc.Utf16BigEndian());
+    doc.Rewind();
+    ASSERT_TRUE(doc.SeekChild(u"k"));
+    EXPECT_EQ(u"caf\u00E9 \u4E00 \U0001F600", doc.ChildText());
+  }
+}
+
+TEST(XmlReaderEncodings, DetectionAndDiagnostics) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+    std::u16string diagnostic;
+  } cases[] = {
+      // No mark, no declaration, starts with "<": UTF-8, even when the bytes are not.
+      {"<r>caf\xC3\xA9</r>", u"<r>caf\u00E9</r>", u"UTF-8length 12 to 11 wide chars "},
+      {"<r>\xE9</r>", u"<r>\xFFFD</r>", u"UTF-8length 8 to 8 wide chars "},
+      // Starts with white space: the UTF-8 test decides, else the ANSI code page (1252).
+      {" <r>\xE9\x80</r>", u" <r>\u00E9\u20AC</r>", u"ANSI length 10 to 10 wide chars "},
+      {" <r>\xC3\xA9</r>", u" <r>\u00E9</r>", u"ANSI length 10 (used UTF-8 detection) to 9 wide chars "},
+      // Declarations, in the XML declaration or an HTML meta element.
+      {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><r>\xC0</r>",
+       u"<?xml version=\"1.0\" encoding=\"windows-1251\"?><r>\u0410</r>",
+       u"windows-1251length 53 to 53 wide chars "},
+      {"<?xml version='1.0' encoding='Shift_JIS'?><r>\x82\xA0</r>",
+       u"<?xml version='1.0' encoding='Shift_JIS'?><r>\u3042</r>", u"Shift_JISlength 51 to 50 wide chars "},
+      {"<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=koi8-r\"></head>\xC1</html>",
+       u"<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=koi8-r\"></head>\u0430</html>",
+       u"koi8-rlength 95 to 95 wide chars "},
+      // A meta element outside head, or after a first element that is not html, declares nothing.
+      {"<body><meta http-equiv=\"Content-Type\" content=\"charset=koi8-r\">\xC3\xA9</body>",
+       u"<body><meta http-equiv=\"Content-Type\" content=\"charset=koi8-r\">\u00E9</body>",
+       u"UTF-8length 72 to 71 wide chars "},
+      // Zero bytes are removed before conversion; UTF-16 zero units likewise.
+      {std::string("<r>a\0b</r>", 10), u"<r>ab</r>", u"UTF-8length 10 (1 nulls removed) to 9 wide chars "},
+      {std::string("\xFE\xFF\0<\0\0\0r\0>", 10), u"<r>", u"UTF-16BE BOM +length 4 (1 nulls removed) endian swap "},
+      // Encodings the Windows converter refuses leave the text empty.
+      {"<?xml version=\"1.0\" encoding=\"UTF-32\"?><r/>", u"", u"UTF-32length 43 to 0 wide chars "},
+      {"", u"", u"0 length "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const t7::DecodedText decoded = t7::DecodeTextFile(c.bytes);
+    EXPECT_EQ(c.text, decoded.text);
+    EXPECT_EQ(c.diagnostic, decoded.diagnostic);
+  }
+}
+
+TEST(XmlReaderEncodings, Utf8TestLooksOnlyAtLeadAndFollowingBytes) {
+  EXPECT_TRUE(t7::PassesUtf8Test("plain"));
+  EXPECT_TRUE(t7::PassesUtf8Test("\xC3\xA9\xE4\xB8\x80\xF0\x9F\x98\x80"));
+  EXPECT_TRUE(t7::PassesUtf8Test("\x80\x80"));       // a stray follower takes one more
+  EXPECT_TRUE(t7::PassesUtf8Test("\xC3\xFF"));       // any byte from 0x80 follows
+  EXPECT_FALSE(t7::PassesUtf8Test("\xE9 "));
+  EXPECT_FALSE(t7::PassesUtf8Test("\xF8\x80\x80\x80\x80"));
+  EXPECT_FALSE(t7::PassesUtf8Test("ok\xE4\xB8"));     // cut short by the end
+  EXPECT_TRUE(t7::PassesUtf8Test(std::string_view("ok\0\xE9", 4)));  // stops at a zero byte
+}
+
+TEST(XmlReaderEncodings, CharsetNames) {
+  struct Case {
+    std::u16string_view name;
+    uint32_t codePage;
+  } cases[] = {
+      {u"iso-8859-1", 28591}, {u"ISO-8859-1", 28591}, {u"Windows-1252", 1252}, {u"shift_jis", 932},
+      {u"GB2312", 936},       {u"gbk", 936},          {u"euc-kr", 949},         {u"big5", 950},
+      {u"koi8-r", 20866},     {u"utf-7", 65000},      {u"UTF-8", 65001},        {u"utf-16", 1200},
+      {u"unicode", 1200},     {u"unicodeFFFE", 1201}, {u"UTF-32LE", 65005},     {u"no-such-charset", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.codePage, t7::CodePageOfCharset(c.name)) << t7::ToUtf8(c.name);
+  EXPECT_EQ(0u, t7::CodePageOfCharset(std::u16string(99, u'x') + u"8"));
+  EXPECT_EQ(0u, t7::CodePageOfCharset(u"utf-8" + std::u16string(95, u' ')));
+  for (const auto& entry : t7::CharsetNames()) {
+    for (char c : entry.name) EXPECT_FALSE(c >= 'A' && c <= 'Z') << entry.name;
+    EXPECT_NE(0u, entry.codePage);
+  }
+}
+
+TEST(XmlReaderIndex, ResultTextsOfMalformedDocuments) {
+  struct Case {
+    std::string xml;
+    std::u16string problem;  // after the load diagnostic and a blank; empty: well formed
+  } cases[] = {
+      {"<r><a/><b>t</b></r>", u""},
+      {"<r>< x</r>", u"Incorrect tag name character at offset 3"},
+      {"<r><!x></r>", u"Incorrect ! tag at offset 3"},
+      {"<r><!-x></r>", u"Incorrect comment tag at offset 3"},
+      {"<r><![x></r>", u"Incorrect tag at offset 3"},
+      {"<r><a x='1'", u"Element tag at offset 3 unterminated"},
+      {"<r></r", u"Element end tag at offset 3 unterminated"},
+      {"<r><![CDATA[x", u"CDATA Section at offset 3 unterminated"},
+      {"<r><?pi x", u"Processing instruction at offset 3 unterminated"},
+      {"<r><!-- x", u"Comment at offset 3 unterminated"},
+      {"<!DOCTYPE r [<!ENTITY a 'b'>", u"Doctype at offset 0 unterminated"},
+      {"<r><!ENTITY a", u"tag at offset 3 unterminated"},
+      {"<r></x></r>", u"No start tag for end tag 'x' at offset 3"},
+      {"<r><a><b></a></r>", u"End tag 'a' at offset 9 does not match start tag 'b' at offset 6"},
+      {"<r><a>", u"Element 'a' at offset 3 not ended"},
+      {"  ", u"No root element"},
+      {"<a/><b/>", u"Root element has sibling"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    bool wellFormed = false;
+    CXmlIndexDoc doc = Indexed(c.xml, &wellFormed);
+    EXPECT_EQ(c.problem.empty(), wellFormed);
+    const std::u16string load = t7::DecodeTextFile(c.xml).diagnostic;
+    EXPECT_EQ(c.problem.empty() ? load : load + u" " + c.problem, doc.ResultText());
+  }
+  CXmlIndexDoc empty = Indexed("");
+  EXPECT_EQ(u"0 length  Empty document", empty.ResultText());
+}
+
+TEST(XmlReaderIndex, EndTagOfAnOuterElementClosesTheInnerOnes) {
+  bool wellFormed = true;
+  CXmlIndexDoc doc = Indexed("<r><a><b></a></r>", &wellFormed);
+  EXPECT_FALSE(wellFormed);
+  doc.Rewind();
+  ASSERT_TRUE(doc.SeekChild(u"a"));
+  const auto& a = doc.Elements()[doc.CurrentChild()];
+  EXPECT_FALSE(a.notEnded);
+  EXPECT_EQ(10u, a.length);  // "<a><b></a>"
+  ASSERT_TRUE(doc.EnterChild());
+  ASSERT_TRUE(doc.SeekChild(u"b"));
+  const auto& b = doc.Elements()[doc.CurrentChild()];
+  EXPECT_TRUE(b.notEnded);
+  EXPECT_EQ(6u, b.start);
+  EXPECT_EQ(3u, b.length);  // up to the end tag of a
+  EXPECT_EQ(3u, b.depth);
+}
+
+TEST(XmlReaderIndex, StrayAndOuterEndTagsWithRepeatedNames) {
+  //                          0         1         2
+  //                          0123456789012345678901234567
+  CXmlIndexDoc doc = Indexed("<r><a><b><a></x></b></a></r>");
+  const auto& elements = doc.Elements();
+  ASSERT_EQ(5u, elements.size());
+  EXPECT_EQ(u"No start tag for end tag 'x' at offset 12", doc.ResultText().substr(doc.ResultText().find(u"No")));
+  const auto& outer = elements[2], & b = elements[3], & inner = elements[4];
+  EXPECT_FALSE(outer.notEnded);
+  EXPECT_EQ(21u, outer.length);  // "<a><b><a></x></b></a>"
+  EXPECT_FALSE(b.notEnded);
+  EXPECT_EQ(14u, b.length);      // closed by its own end tag
+  EXPECT_TRUE(inner.notEnded);   // closed where "</b>" begins
+  EXPECT_EQ(7u, inner.length);   // "<a></x>"
+  EXPECT_EQ(u"", doc.ElementText(3));
+  EXPECT_EQ(u"", doc.ElementText(4));
+}
+
+TEST(XmlReaderIndex, LinksAndLengths) {
+  //                 0123456789012345678901234
+  CXmlIndexDoc doc = Indexed("<r><a>x</a><b/><c></c></r>");
+  const auto& elements = doc.Elements();
+  ASSERT_EQ(5u, elements.size());
+  const auto& root = elements[elements[0].firstChild];
+  EXPECT_EQ(u"r", doc.TagName(elements[0].firstChild));
+  EXPECT_EQ(26u, root.length);
+  EXPECT_EQ(3u, root.startTagLength);
+  EXPECT_EQ(4u, root.endTagLength);
+  const uint32_t a = root.firstChild;
+  const uint32_t b = elements[a].nextSibling;
+  const uint32_t c = elements[b].nextSibling;
+  EXPECT_EQ(u"a", doc.TagName(a));
+  EXPECT_EQ(u"b", doc.TagName(b));
+  EXPECT_EQ(u"c", doc.TagName(c));
+  EXPECT_EQ(0u, elements[c].nextSibling);
+  EXPECT_EQ(c, elements[a].previousSibling);  // the first child points at the last
+  EXPECT_EQ(a, elements[b].previousSibling);
+  EXPECT_TRUE(elements[b].emptyElement);
+  EXPECT_EQ(4u, elements[b].length);
+  EXPECT_EQ(8u, elements[a].length);
+}
+
+TEST(XmlReaderIndex, GrowsPastOneBlockWithStableNumbers) {
+  const uint32_t count = t7::XmlElementIndex::kBlockSize + 5000;
+  std::string xml = "<r>";
+  for (uint32_t i = 0; i < count; ++i) xml += "<e/>";
+  xml += "<last>end</last></r>";
+  bool wellFormed = false;
+  CXmlIndexDoc doc = Indexed(xml, &wellFormed);
+  EXPECT_TRUE(wellFormed);
+  ASSERT_EQ(count + 3, doc.Elements().size());
+  EXPECT_GE(doc.Elements().capacity(), doc.Elements().size());
+  const uint32_t last = count + 2;
+  EXPECT_EQ(u"last", doc.TagName(last));
+  EXPECT_EQ(u"end", doc.ElementText(last));
+  EXPECT_EQ(3u + 4u * count, doc.Elements()[last].start);
+  doc.Rewind();
+  ASSERT_TRUE(doc.SeekChild(u"last"));
+  EXPECT_EQ(last, doc.CurrentChild());
+}
+
+TEST(XmlReaderNavigation, SeekChildMovesForwardAmongChildren) {
+  CXmlIndexDoc doc = Indexed("<r><k>1</k><x/><k>2</k><sub><k>3</k></sub></r>");
+  doc.Rewind();
+  EXPECT_FALSE(doc.EnterChild());  // no current child yet
+  ASSERT_TRUE(doc.SeekChild(u"k"));
+  EXPECT_EQ(u"1", doc.ChildText());
+  ASSERT_TRUE(doc.SeekChild(u"k"));
+  EXPECT_EQ(u"2", doc.ChildText());
+  EXPECT_FALSE(doc.SeekChild(u"k"));  // the one inside sub is not a child
+  EXPECT_EQ(u"2", doc.ChildText());   // a failed seek keeps the current child
+  EXPECT_FALSE(doc.SeekChild(u"K"));
+  EXPECT_FALSE(doc.SeekChild(u"su"));  // the whole name must match
+  doc.Rewind();
+  ASSERT_TRUE(doc.SeekChild(u"sub"));
+  ASSERT_TRUE(doc.EnterChild());
+  ASSERT_TRUE(doc.SeekChild(u"k"));
+  EXPECT_EQ(u"3", doc.ChildText());
+
+  CXmlIndexDoc none = Indexed("no markup");
+  none.Rewind();
+  EXPECT_FALSE(none.SeekChild(u"k"));
+  EXPECT_EQ(u"", none.ChildText());
+}
+
+TEST(XmlReaderText, ElementTexts) {
+  struct Case {
+    std::string xml;
+    std::u16string text;
+  } cases[] = {
+      {"<r><k>x &amp; y &#65;&#x42; &bogus; &lt</k></r>", u"x & y AB &bogus; &lt"},
+      {"<r><k>&Aring;&AMP;&Eacute;&EACUTE;&eacute;</k></r>", u"\u00C5&\u00C9\u00C9\u00E9"},
+      {"<r><k>one<![CDATA[<two>]]><!-- c --><?pi?>three</k></r>", u"one<two>three"},
+      {"<r><k>  a <x/> b </k></r>", u""},
+      {"<r><k/></r>", u""},
+      {"<r><k>  kept  </k></r>", u"  kept  "},
+      {"<r><k>&#x1F600;&#128512;</k></r>", u"\U0001F600\U0001F600"},
+      {"<r><k>&#0;&#x110000;&#;&#x;&#12a;&amp</k></r>", u"&#0;&#x110000;&#;&#x;&#12a;&amp"},
+      {"<r><k>&abcdefghij;&\u00E9;&#X41;&apos;</k></r>", u"&abcdefghij;&\u00E9;A'"},
+      {"<r><k>a</x>b</k></r>", u"ab"},
+      {"<r><k>unended", u"unended"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, TextOf(c.xml, u"k")) << c.xml;
+}
+
+TEST(XmlReaderText, NamedReferenceTable) {
+  const auto refs = t7::NamedReferences();
+  EXPECT_EQ(253u, refs.size());
+  size_t pairs = 0;
+  for (const auto& ref : refs) {
+    EXPECT_EQ(ref.character, t7::LookupNamedReference(ref.name)) << t7::ToUtf8(ref.name);
+    for (const auto& other : refs) {
+      if (&other == &ref || other.name.size() != ref.name.size()) continue;
+      bool sameFolded = true;
+      for (size_t i = 0; i < ref.name.size(); ++i)
+        sameFolded &= (ref.name[i] | 0x20) == (other.name[i] | 0x20);
+      if (sameFolded && ref.name < other.name) {
+        ++pairs;
+        // An all-capitals spelling of either gives the capitalised one.
+        std::u16string upper(ref.name);
+        for (auto& ch : upper) ch &= ~0x20;
+        EXPECT_EQ(ref.character, t7::LookupNamedReference(upper)) << t7::ToUtf8(upper);
+      }
+    }
+  }
+  EXPECT_EQ(64u, pairs);
+  EXPECT_EQ(u'\'', t7::LookupNamedReference(u"apos"));
+  EXPECT_EQ(u'\x20AC', t7::LookupNamedReference(u"euro"));
+  EXPECT_EQ(0, t7::LookupNamedReference(u"bogus"));
+}
+
+TEST(XmlReaderFile, LoadsAFileAndReportsAMissingOne) {
+  const auto path = std::filesystem::temp_directory_path() / "t7-xml-reader-test.xml";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "\xEF\xBB\xBF<r><k>file</k></r>";
+  }
+  CXmlIndexDoc doc;
+  ASSERT_TRUE(doc.LoadDocument(t7::FromUtf8(path.string())));
+  EXPECT_TRUE(doc.BuildIndex());
+  doc.Rewind();
+  ASSERT_TRUE(doc.SeekChild(u"k"));
+  EXPECT_EQ(u"file", doc.ChildText());
+  std::filesystem::remove(path);
+
+  EXPECT_FALSE(doc.LoadDocument(t7::FromUtf8(path.string())));
+  EXPECT_EQ(u"No such file or directory", doc.ResultText());
+  EXPECT_TRUE(doc.Text().empty());
+  EXPECT_FALSE(doc.BuildIndex());
+  doc.Rewind();
+  EXPECT_FALSE(doc.SeekChild(u"r"));
+}
+
+}  // namespace
