@@ -2,10 +2,11 @@
 // bar, the file-save dialog, and the pictures it writes, decoded by the host's ImageMagick.
 //
 // Input: pointer moves and clicks go through SetCursorPos and SendInput, which Wine delivers
-// to the window under the pointer without any X focus, once that window is mapped on the X
-// server (AimUntilRed waits for it). Keys sent with SendInput reach only
-// the window that Wine considers focused, which for these unmanaged popups is not reliable on
-// a bare X server, so keys are posted to the window that would have the focus.
+// to the window under the pointer without any X focus, but only once that window is mapped
+// on the X server (AimUntilRed and WaitForXWindow wait for it). Keys reach neither the
+// overlay nor the save bar, popups that Wine keeps out of the X focus, whether sent with
+// SendInput from this process or as X key events, so they are posted to the window that
+// would have the focus.
 #include <gtest/gtest.h>
 
 #include <cstdio>
