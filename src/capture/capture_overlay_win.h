@@ -1,0 +1,99 @@
+// The full-screen overlay in which the user picks what to capture: it freezes the screen,
+// covers the primary monitor with that picture and lets the user take the desktop, pick a
+// window or mark a region with two clicks.
+#pragma once
+
+#include <windows.h>
+
+#include "capture/capture_geometry.h"
+#include "capture/draw_util_win.h"
+#include "capture/magnifier_win.h"
+#include "capture/window_tree.h"
+
+namespace t7::capture {
+
+enum class CaptureKind : int { Desktop = 0, Window = 1, Region = 2 };
+
+// How the overlay marks the selection.
+struct OverlayStyle {
+  COLORREF windowFrameColour = RGB(255, 0, 0);  // window and desktop kinds
+  COLORREF regionFrameColour = RGB(255, 0, 0);
+  COLORREF crossLineColour = RGB(255, 0, 0);
+  int windowFramePenWidth = 3;  // times SM_CXBORDER
+  int regionFramePenWidth = 1;
+  bool windowFrameSizeText = true;
+  bool regionFrameSizeText = true;
+  bool showMagnifier = true;  // region kind
+};
+
+// What one repaint of the overlay shows.
+struct OverlayScene {
+  CaptureKind kind = CaptureKind::Region;
+  Size screen;
+  Rect selection;
+  bool anchored = false;
+  Point pointer;
+};
+
+// One repaint: the frozen picture through a flicker-free memory DC, then the frame, or the
+// cross lines of a region not yet anchored.
+void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
+                      const OverlayStyle& style, const CDrawUtil& draw);
+
+// Runs the overlay of `kind` modally over `owner`; the picture the user chose, owned by the
+// caller, or nullptr for a cancel, an empty selection or a failure.
+HBITMAP RunCaptureOverlay(HWND owner, int kind);
+
+class CWinCapture {
+ public:
+  explicit CWinCapture(CaptureKind kind) : kind_(kind) {}
+  ~CWinCapture();
+  CWinCapture(const CWinCapture&) = delete;
+  CWinCapture& operator=(const CWinCapture&) = delete;
+
+  // True when it ended with OK.
+  bool RunModal(HWND owner);
+  // After an OK, once the window is gone: the selection from the frozen picture (desktop) or
+  // from the live screen (window, region); nullptr for an empty selection.
+  HBITMAP GetCaptureBitmap();
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  bool OnInitDialog();
+  void Draw(HDC dc);
+  void AssertTopmost();
+  void OnMouseMove(Point p);
+  void OnLButtonDown(Point p);
+  void OnTimer(UINT_PTR id);
+  bool PreTranslate(MSG& msg);
+  // Shows the save bar for the selection and ends the overlay with its answer.
+  void AskAndEnd(Point barPosition);
+  void End(bool ok);
+  void ReleaseFrozenPicture();
+  void Invalidate();
+
+  const CaptureKind kind_;
+  const OverlayStyle style_;
+
+  HWND hwnd_ = nullptr;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  HDC memoryDC_ = nullptr;
+  HBITMAP screenPicture_ = nullptr;
+  HGDIOBJ previousBitmap_ = nullptr;
+  Rect selection_;
+  Point anchor_;
+  Point lastPointer_;
+  bool anchored_ = false;
+  // The save bar is up for the region: its frame stays drawn, even on a repaint.
+  bool confirming_ = false;
+  CDrawUtil draw_;
+  WindowList windowTree_;
+  CWinCaptureHelper magnifier_;
+  HCURSOR windowCursor_ = nullptr;
+  HCURSOR regionCursor_ = nullptr;
+  bool done_ = false;
+  bool ok_ = false;
+};
+
+}  // namespace t7::capture

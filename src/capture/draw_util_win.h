@@ -1,0 +1,47 @@
+// Drawing operations of the overlay and the magnifier, each on a target device context.
+#pragma once
+
+#include <windows.h>
+
+#include "capture/capture_geometry.h"
+
+namespace t7::capture {
+
+inline RECT ToRECT(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+inline Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+class CDrawUtil {
+ public:
+  // A rectangle inside `rect`, clamped to the screen's left, top and right, with the size label.
+  void DrawFrame(HDC dc, bool showText, int penWidth, COLORREF colour, const Rect& rect) const;
+  // The label "WxH" of `rect`, or in pointer mode the pointer's screen coordinates plus one.
+  void DrawSizeText(HDC dc, bool pointerMode, const Rect& rect) const;
+  // Two lines (or inverted bands) through (x, y) across width x height.
+  void DrawCrossLines(HDC dc, bool showText, int thickness, bool inverted, COLORREF colour,
+                      int x, int y, int width, int height) const;
+  // A copy of the bitmap in the same format, or nullptr.
+  HBITMAP CopyBitmap(HBITMAP bitmap) const;
+  // The magnifier's picture of the area around `pointer` in the frozen screen.
+  void DrawMagnified(HDC paintDC, HDC sourceDC, int zoom, bool showCoordinates, Size drawing,
+                     Size screen, Point pointer) const;
+};
+
+// Flicker-free drawing: a memory copy of the target's clip box, in the target's logical
+// coordinates, copied back on destruction. On a printer it draws on the target itself.
+class CMyMemDC {
+ public:
+  explicit CMyMemDC(HDC target);
+  ~CMyMemDC();
+  CMyMemDC(const CMyMemDC&) = delete;
+  CMyMemDC& operator=(const CMyMemDC&) = delete;
+  HDC dc() const { return memory_ ? memory_ : target_; }
+
+ private:
+  HDC target_;
+  HDC memory_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  RECT box_{};
+};
+
+}  // namespace t7::capture

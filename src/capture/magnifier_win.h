@@ -1,0 +1,56 @@
+// The magnifier: a small window in a screen corner that shows the frozen screen around the
+// pointer three times enlarged and jumps out of the pointer's way.
+#pragma once
+
+#include <windows.h>
+
+#include "capture/draw_util_win.h"
+
+namespace t7::capture {
+
+// The enlarged picture; it draws from the overlay's memory DC, which it does not own.
+class CCtrZoom {
+ public:
+  static constexpr int kZoomSteps[] = {2, 3, 4, 5, 6, 7, 8, 10, 12, 14};
+
+  bool Create(HWND parent, const RECT& rect);
+  HWND hwnd() const { return hwnd_; }
+  void SetZoomSource(HDC source, int screenWidth, int screenHeight);
+  void SetPointer(Point point, bool showCoordinates);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  void Paint();
+
+  HWND hwnd_ = nullptr;
+  CDrawUtil draw_;
+  int stepIndex_ = 1;
+  Size screen_;
+  Size drawing_;
+  Point point_;
+  HDC source_ = nullptr;
+  bool showCoordinates_ = false;
+};
+
+class CWinCaptureHelper {
+ public:
+  ~CWinCaptureHelper();
+  // Hidden, at the top-left corner, owned by the overlay.
+  bool Create(HWND owner);
+  void Destroy();
+  HWND hwnd() const { return hwnd_; }
+  void SetZoomSource(HDC source, int screenWidth, int screenHeight);
+  // Jumps to the other corner when the pointer's x comes near; true when it moved.
+  bool DodgePointer(bool showCoordinates, int x, int y);
+  void Show(bool show);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+  HWND hwnd_ = nullptr;
+  CCtrZoom zoom_;
+  HBRUSH background_ = nullptr;
+  Size screen_;
+};
+
+}  // namespace t7::capture
