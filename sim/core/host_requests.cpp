@@ -51,7 +51,7 @@ json HostRequests::Handle(const json& request) {
     std::vector<uint8_t> out(outSize);
     bool ok = mouse_.Control(request.value("handle", DriverHandle{0}),
                              request.value("code", uint32_t{0}), *in, out);
-    return {{"ok", ok}, {"out", ok ? Hex(out) : std::string()}};
+    return {{"ok", ok}, {"out", ok ? HexBytes(out) : std::string()}};
   }
   if (op == "devices") {
     json ids = json::array({"USB\\ROOT_HUB20&VID8086&PID2934&REV0003"});

@@ -6,22 +6,6 @@ namespace t7::sim {
 
 using nlohmann::json;
 
-std::string Hex(Bytes bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string s;
-  s.reserve(bytes.size() * 2);
-  for (uint8_t b : bytes) {
-    s.push_back(kDigits[b >> 4]);
-    s.push_back(kDigits[b & 15]);
-  }
-  return s;
-}
-
-std::string Hex32(uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", value);
-  return text;
-}
 
 namespace {
 std::string CodeText(uint32_t code) {
@@ -44,7 +28,7 @@ std::string StepText(const MacroStep& step) {
 json StateJson(const MouseState& s) {
   json macros = json::object();
   for (size_t i = 0; i < s.macros.size(); ++i) {
-    if (s.macros[i]) macros[std::to_string(i)] = Hex(*s.macros[i]);
+    if (s.macros[i]) macros[std::to_string(i)] = HexBytes(*s.macros[i]);
   }
   return {{"plugged", s.plugged},
           {"driver", s.driver},
@@ -53,13 +37,13 @@ json StateJson(const MouseState& s) {
           {"rate", s.rate},
           {"colour", {s.colour[0], s.colour[1], s.colour[2]}},
           {"effect", {s.effect[0], s.effect[1], s.effect[2]}},
-          {"dpi", Hex(s.dpi)},
-          {"buttonMap", Hex(s.buttonMap)},
+          {"dpi", HexBytes(s.dpi)},
+          {"buttonMap", HexBytes(s.buttonMap)},
           {"macros", macros}};
 }
 
 json PressJson(int control, const PressResult& p) {
-  json j = {{"control", control}, {"word", Hex(p.word)}};
+  json j = {{"control", control}, {"word", HexBytes(p.word)}};
   switch (p.did) {
     case PressResult::kNothing: j["did"] = "nothing"; break;
     case PressResult::kKey:
@@ -102,7 +86,7 @@ json LogEntryJson(const LogEntry& e) {
     if (e.event) j["event"] = Hex32(*e.event);
   } else {
     j["kind"] = e.kind ? json(*e.kind) : json(nullptr);
-    j["data"] = Hex(e.data);
+    j["data"] = HexBytes(e.data);
   }
   if (e.refused) j["refused"] = true;
   return j;

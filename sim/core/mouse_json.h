@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/hex.h"
 #include "sim/core/virtual_mouse.h"
 
 namespace t7::sim {
@@ -10,8 +11,5 @@ namespace t7::sim {
 nlohmann::json StateJson(const MouseState& state);
 nlohmann::json PressJson(int control, const PressResult& press);
 nlohmann::json LogEntryJson(const LogEntry& entry);
-
-std::string Hex(Bytes bytes);
-std::string Hex32(uint32_t value);  // 8 hex digits
 
 }  // namespace t7::sim

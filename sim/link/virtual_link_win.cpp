@@ -21,7 +21,7 @@ DriverHandle VirtualDriverPort::Open() {
 bool VirtualDriverPort::Control(DriverHandle handle, uint32_t code, Bytes input,
                                 MutableBytes output) {
   std::optional<json> answer = host_.Request(
-      {{"op", "control"}, {"handle", handle}, {"code", code}, {"in", Hex(input)}, {"out", output.size()}});
+      {{"op", "control"}, {"handle", handle}, {"code", code}, {"in", HexBytes(input)}, {"out", output.size()}});
   if (!answer || !answer->value("ok", false)) return false;
   std::optional<std::vector<uint8_t>> out = ParseHex(answer->value("out", ""));
   if (!out || out->size() != output.size()) return false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex.h"
 #include "base/pacer.h"
 #include "buttons/button_map.h"
 #include "buttons/function_catalogue.h"
@@ -32,16 +33,6 @@ constexpr DWORD kWait = 20000;
 constexpr UINT WM_TRAY_CALLBACK = 1132;
 
 std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
-
-std::string Hex(Bytes bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string s;
-  for (uint8_t b : bytes) {
-    s.push_back(digits[b >> 4]);
-    s.push_back(digits[b & 15]);
-  }
-  return s;
-}
 
 CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
 
@@ -319,13 +310,13 @@ TEST_F(Configurator, ApplyWritesTheDefaultProfileWithItsWaits) {
   ButtonMap map = BuildButtonMap(defaults, ProfileEntry{}, noMacros, pacer);
   DpiBlock dpi = MakeDpiBlock(defaults.dpiLevels);
   std::vector<std::string> expected = {
-      "c:" + Hex(MakeButtonMapCommand()),
-      "d:" + Hex(Bytes(map).subspan(0, 32)),
-      "d:" + Hex(Bytes(map).subspan(32, 32)),
+      "c:" + HexBytes(MakeButtonMapCommand()),
+      "d:" + HexBytes(Bytes(map).subspan(0, 32)),
+      "d:" + HexBytes(Bytes(map).subspan(32, 32)),
       "c:0c0100ff00000000",
-      "c:" + Hex(MakeEffectCommand(LightingEffectFor(4, 5, 3))),
-      "c:" + Hex(MakeDpiTableCommand()),
-      "d:" + Hex(dpi),
+      "c:" + HexBytes(MakeEffectCommand(LightingEffectFor(4, 5, 3))),
+      "c:" + HexBytes(MakeDpiTableCommand()),
+      "d:" + HexBytes(dpi),
       "c:0101000000000000",
   };
   std::vector<json> log = MouseLog();
@@ -341,7 +332,7 @@ TEST_F(Configurator, ApplyWritesTheDefaultProfileWithItsWaits) {
   EXPECT_GE(times[2] - times[1], 20.0);
   EXPECT_GE(times[6] - times[5], 10.0);
   json state = json::parse(Vmouse(L"state").out);
-  EXPECT_EQ(Hex(map), state["buttonMap"].get<std::string>());
+  EXPECT_EQ(HexBytes(map), state["buttonMap"].get<std::string>());
   EXPECT_EQ(1, state["rate"].get<int>());
 }
 

@@ -112,7 +112,7 @@ inline std::vector<std::string> Requests(const std::vector<sim::LogEntry>& log) 
   std::vector<std::string> out;
   for (const sim::LogEntry& e : log) {
     if (e.code != 0x22240C) continue;
-    std::string s = std::to_string(e.kind.value_or(0)) + ":" + sim::Hex(e.data);
+    std::string s = std::to_string(e.kind.value_or(0)) + ":" + HexBytes(e.data);
     if (e.refused) s += ", refused";
     out.push_back(s);
   }

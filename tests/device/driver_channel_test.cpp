@@ -120,7 +120,7 @@ TEST(DriverChannel, ChunksAreSentAfterTwentyMillisecondsEach) {
     auto requests = Requests(d.mouse.Log());
     ASSERT_EQ(requests.size(), c.requests) << c.n;
     for (size_t k = 0; k < c.requests; ++k) {
-      EXPECT_EQ(requests[k], "256:" + sim::Hex(Bytes(data).subspan(32 * k, 32)));
+      EXPECT_EQ(requests[k], "256:" + HexBytes(Bytes(data).subspan(32 * k, 32)));
     }
     EXPECT_EQ(d.pacer.waits, std::vector<uint32_t>(c.requests, 20)) << c.n;
   }

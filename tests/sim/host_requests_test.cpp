@@ -16,7 +16,7 @@ struct Host {
   std::vector<json> notes;
   HostRequests requests{mouse, [this](const json& n) { notes.push_back(n); }};
   json Control(DriverHandle h, uint32_t code, Bytes in, size_t out = 0) {
-    return requests.Handle({{"op", "control"}, {"handle", h}, {"code", code}, {"in", Hex(in)}, {"out", out}});
+    return requests.Handle({{"op", "control"}, {"handle", h}, {"code", code}, {"in", HexBytes(in)}, {"out", out}});
   }
 };
 

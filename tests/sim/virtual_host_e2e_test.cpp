@@ -17,52 +17,18 @@ namespace {
 using namespace t7::harness;
 using nlohmann::json;
 
-struct VmouseRun {
-  DWORD exitCode = 0;
-  std::string out;
-};
-
-// Runs vmouse.exe with `arguments` and collects what it prints.
-VmouseRun Vmouse(const std::wstring& arguments) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd, writeEnd;
-  VmouseRun run;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {99, ""};
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = writeEnd;
-  si.hStdError = writeEnd;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  std::wstring command = L"\"" + JoinPath(DistVirtualDir(), L"vmouse.exe") + L"\" " + arguments;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &si, &pi)) {
-    CloseHandle(readEnd);
-    CloseHandle(writeEnd);
-    return {98, ""};
-  }
-  CloseHandle(writeEnd);
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) run.out.append(buffer, got);
-  WaitForSingleObject(pi.hProcess, 20000);
-  GetExitCodeProcess(pi.hProcess, &run.exitCode);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  CloseHandle(readEnd);
-  return run;
+CapturedRun Vmouse(const std::wstring& arguments) {
+  return RunCaptured(JoinPath(DistVirtualDir(), L"vmouse.exe"), arguments);
 }
 
 json State() {
-  VmouseRun r = Vmouse(L"state");
+  CapturedRun r = Vmouse(L"state");
   EXPECT_EQ(r.exitCode, 0u) << r.out;
   return json::parse(r.out, nullptr, false);
 }
 
 std::vector<json> LogLines() {
-  VmouseRun r = Vmouse(L"log");
+  CapturedRun r = Vmouse(L"log");
   std::vector<json> lines;
   size_t at = 0;
   while (at < r.out.size()) {
@@ -93,7 +59,7 @@ class VirtualHost : public ::testing::Test {
 };
 
 TEST(VirtualHostClient, WithoutAHostEveryCommandFails) {
-  VmouseRun r = Vmouse(L"state");
+  CapturedRun r = Vmouse(L"state");
   EXPECT_EQ(r.exitCode, 1u);
   EXPECT_NE(r.out.find("no VirtualT7 host"), std::string::npos) << r.out;
   EXPECT_EQ(Vmouse(L"plug").exitCode, 1u);
@@ -108,7 +74,7 @@ TEST_F(VirtualHost, ClientCommandsChangeAndShowTheMouse) {
   EXPECT_EQ(s["mode"], nullptr);
   EXPECT_EQ(s["macros"], json::object());
   for (const wchar_t* quiet : {L"unplug", L"driver off", L"log --clear"}) {
-    VmouseRun r = Vmouse(quiet);
+    CapturedRun r = Vmouse(quiet);
     EXPECT_EQ(r.exitCode, 0u);
     EXPECT_TRUE(r.out.empty()) << r.out;
   }
@@ -119,7 +85,7 @@ TEST_F(VirtualHost, ClientCommandsChangeAndShowTheMouse) {
   s = State();
   EXPECT_EQ(s["plugged"], true);
   EXPECT_EQ(s["driver"], true);
-  VmouseRun press = Vmouse(L"press 0");
+  CapturedRun press = Vmouse(L"press 0");
   EXPECT_EQ(json::parse(press.out, nullptr, false),
             json({{"control", 0}, {"word", "00000000"}, {"did", "nothing"}}));
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "base/hex.h"
 #include "base/utf.h"
 #include "buttons/function_catalogue.h"
 #include "buttons/key_tables.h"
@@ -39,12 +40,6 @@ CLI::Validator NumberUpTo(unsigned max) {
       "0.." + std::to_string(max));
 }
 
-std::string WordHex(uint32_t word) {
-  char out[9];
-  std::snprintf(out, sizeof out, "%02x%02x%02x%02x", word & 0xFF, (word >> 8) & 0xFF,
-                (word >> 16) & 0xFF, word >> 24);
-  return out;
-}
 
 void Combo(const std::string& modifiersText, const std::string& vkText) {
   t7::FunctionRecord record;
@@ -54,7 +49,7 @@ void Combo(const std::string& modifiersText, const std::string& vkText) {
   nlohmann::ordered_json out{
       {"text", t7::ToUtf8(t7::KeyComboText(record, true, layout))},
       {"key", t7::ToUtf8(t7::KeyComboText(record, false, layout))},
-      {"word", WordHex(t7::MakeComboWord(record.modifiers, record.key))}};
+      {"word", t7::WordHex(t7::MakeComboWord(record.modifiers, record.key))}};
   std::cout << out.dump() << "\n";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex.h"
 #include "base/utf.h"
 #include "macros/macro_builder.h"
 #include "macros/macro_encoder.h"
@@ -101,7 +102,7 @@ void RunBuild(const std::string& loopText, const std::vector<std::string>& rowTe
     out["loopCount"] = record->loopCount;
     out["eventCount"] = record->events.size();
     out["events"] = Json::array();
-    for (uint32_t event : record->events) out["events"].push_back(Format("%08x", event));
+    for (uint32_t event : record->events) out["events"].push_back(t7::Hex32(event));
   }
   std::cout << out.dump() << "\n";
   t7tool::SetExitCode(record ? 0 : 1);
@@ -112,11 +113,9 @@ void RunEncode(uint32_t loopCount, const std::vector<std::string>& wordTexts) {
   record.loopCount = loopCount;
   for (const std::string& text : wordTexts) record.events.push_back(*ParseWord(text));
   t7::EncodedMacro encoded = t7::EncodeMacroImage(record);
-  std::string image;
-  for (uint8_t b : encoded.image) image += Format("%02x", b);
   Json out;
   out["slots"] = encoded.slotCount;
-  out["image"] = image;
+  out["image"] = t7::HexBytes(encoded.image);
   std::cout << out.dump() << "\n";
   t7tool::SetExitCode(0);
 }

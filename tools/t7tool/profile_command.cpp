@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "base/hex.h"
 #include "base/pacer.h"
 #include "base/utf.h"
 #include "buttons/button_map.h"
@@ -17,22 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Button words print as their four bytes in wire order, b0 first.
-std::string HexBytes(t7::Bytes bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (uint8_t b : bytes) {
-    out.push_back(digits[b >> 4]);
-    out.push_back(digits[b & 15]);
-  }
-  return out;
-}
-
-std::string WordHex(uint32_t word) {
-  uint8_t bytes[4];
-  t7::WriteU32(bytes, 0, word);
-  return HexBytes(bytes);
-}
 
 struct ProfileFile {
   t7::ProfileRecord record;
@@ -66,8 +51,8 @@ Json SlotJson(const t7::ButtonSlot& slot) {
               {"label", t7::ToUtf8(slot.label)},
               {"modifiers", f.modifiers},
               {"key", f.key},
-              {"comboWord", WordHex(f.comboWord)},
-              {"actionWord", WordHex(f.actionWord)},
+              {"comboWord", t7::WordHex(f.comboWord)},
+              {"actionWord", t7::WordHex(f.actionWord)},
               {"path", t7::ToUtf8(f.path)}};
 }
 
@@ -123,7 +108,7 @@ void Map(const std::string& path) {
   t7::NoMacroSlotWriter noMacros;
   t7::RecordingPacer noWaiting;
   t7::ButtonMap map = t7::BuildButtonMap(file->record, t7::ProfileEntry{}, noMacros, noWaiting);
-  std::cout << Json{{"map", HexBytes(map)}}.dump() << "\n";
+  std::cout << Json{{"map", t7::HexBytes(map)}}.dump() << "\n";
 }
 
 const bool registered = t7tool::Register([](CLI::App& app) {
