@@ -256,8 +256,11 @@ TEST_F(Configurator, RestoresCentredWithTaskbarButtonAfterMoveAndClose) {
   const wchar_t* pages[4] = {L"configurator_mouse_page", L"configurator_performance_page",
                              L"configurator_lighting_page", L"configurator_macro_page"};
   const POINT tabs[4] = {{62, 71}, {111, 71}, {161, 71}, {209, 71}};
+  HWND nameBox = GetDlgItem(main, 1000);
   for (int i = 3; i >= 0; --i) {
     Click(main, tabs[i]);
+    // The macro page disables the profile controls; the other pages enable them.
+    EXPECT_TRUE(WaitUntil([&] { return (IsWindowEnabled(nameBox) != 0) == (i != 3); }, kWait)) << i;
     WaitUntil([] { return false; }, 200);  // lets the page switch paint before the picture
     Screenshot(main, pages[i]);
   }
