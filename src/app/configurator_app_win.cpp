@@ -11,15 +11,15 @@
 #include "device/presence.h"
 #include "text/language.h"
 #include "win/application_win.h"
+#include "win/text_win.h"
 
 namespace t7 {
 
 namespace {
 
 void ShowMouseMissing() {
-  const std::u16string& text = LanguageText(u"str_msg6");
   CInfoDlg dialog;
-  dialog.messageText.assign(text.begin(), text.end());
+  dialog.messageText = win::Wide(LanguageText(u"str_msg6"));
   infoDialogOpen = true;
   dialog.DoModal(nullptr);
   infoDialogOpen = false;

@@ -1,6 +1,7 @@
 #include "app/configurator_page_win.h"
 
 #include "app/swallowed_keys.h"
+#include "win/gdi_win.h"
 
 namespace t7 {
 
@@ -24,12 +25,10 @@ bool ConfiguratorPage::PreTranslateMessage(MSG& message) {
 bool ConfiguratorPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (message == WM_ERASEBKGND && backdrop_) {
     HDC dc = reinterpret_cast<HDC>(wParam);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, backdrop_);
+    win::MemoryDC source(dc);
+    win::Selection keep(source, backdrop_);
     BitBlt(dc, 0, 0, place_.right - place_.left, place_.bottom - place_.top, source,
            place_.left, place_.top, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
     result = TRUE;
     return true;
   }

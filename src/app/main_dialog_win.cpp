@@ -15,6 +15,7 @@
 #include "device/profile_upload.h"
 #include "macros/stored_macro_slot_writer.h"
 #include "text/language.h"
+#include "win/text_win.h"
 
 namespace t7 {
 
@@ -64,13 +65,10 @@ constexpr PaintedText kPaintedTexts[] = {
     {u"str_proname", {30, 482, 153, 497}, DT_RIGHT},
 };
 
-std::wstring LangText(std::u16string_view key) {
-  const std::u16string& t = LanguageText(key);
-  return std::wstring(t.begin(), t.end());
-}
+std::wstring LangText(std::u16string_view key) { return win::Wide(LanguageText(key)); }
 
-std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
-std::u16string Narrow16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
+using win::Utf16;
+using win::Wide;
 
 // A picture of the program's resources, or a plain dark one of the window's size when the
 // resource is missing, so that every control still has looks to cut.
@@ -131,7 +129,7 @@ CT9MouseDlg::CT9MouseDlg(std::wstring programFolder, DevicePlatform& platform, H
       folder_(std::move(programFolder)),
       platform_(platform),
       hook_(hook),
-      profiles_(store_, files_, *this, Narrow16(folder_)),
+      profiles_(store_, files_, *this, Utf16(folder_)),
       macroUsage_(profiles_.Table()),
       macros_(store_, macroUsage_, *this),
       driver_(platform.Port(), pacer_),
@@ -344,7 +342,7 @@ void CT9MouseDlg::ApplyProfile(bool withProgressWindow) { UploadActiveProfile(wi
 void CT9MouseDlg::ApplyByUser() {
   wchar_t name[260] = {};
   GetWindowTextW(nameBox_, name, 260);
-  profiles_.Active().profileName = Narrow16(name);
+  profiles_.Active().profileName = Utf16(name);
   if (!UploadActiveProfile(true)) ShowInformation(hwnd_, LanguageText(u"str_msg4"), false);
 }
 
@@ -437,7 +435,7 @@ bool CT9MouseDlg::PickProgram(std::u16string& fileName) {
   mainDialogOpen = true;
   bool chosen = GetOpenFileNameW(&ofn) != 0;
   mainDialogOpen = false;
-  if (chosen) fileName = FileNameOf(Narrow16(path));
+  if (chosen) fileName = FileNameOf(Utf16(path));
   return chosen;
 }
 

@@ -9,13 +9,14 @@
 #include "capture/file_save_dialog_win.h"
 #include "capture/picture_writer_win.h"
 #include "capture/save_format.h"
+#include "win/text_win.h"
 
 namespace t7::capture {
 
 namespace {
 
-std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
-std::u16string Narrow16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
+using win::Utf16;
+using win::Wide;
 
 bool PathExists(const std::u16string& path) {
   return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -57,7 +58,7 @@ int RunCaptureAndSave(HWND mainWindow, const CaptureRequest& request) {
     }
     // The dialog asked about the name as typed; the extension is added after it, so a file of
     // the final name has not been agreed to yet.
-    SaveTarget target = PlanSave(Narrow16(choice->path), choice->filterIndex, PathExists);
+    SaveTarget target = PlanSave(Utf16(choice->path), choice->filterIndex, PathExists);
     std::wstring path = Wide(target.path);
     if (target.askBeforeOverwrite) {
       std::wstring question = FileNamePart(path) + L" already exists.\nDo you want to replace it?";

@@ -1,21 +1,10 @@
 #include "capture/picture_writer_win.h"
 
+#include "win/text_win.h"
+
 #include <memory>
 
 namespace t7::capture {
-
-std::optional<EncoderMatch> FindEncoderByMime(const std::wstring& mimeType) {
-  UINT count = 0, size = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return std::nullopt;
-  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
-  if (!buffer) return std::nullopt;
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
-  if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return std::nullopt;
-  for (UINT i = 0; i < count; ++i) {
-    if (codecs[i].MimeType && mimeType == codecs[i].MimeType) return EncoderMatch{i, codecs[i].Clsid};
-  }
-  return std::nullopt;
-}
 
 EncoderParametersFor::EncoderParametersFor(const SaveFormat& format) {
   if (format.jpegQuality <= 0) return;
@@ -29,7 +18,7 @@ EncoderParametersFor::EncoderParametersFor(const SaveFormat& format) {
 }
 
 bool WritePicture(HBITMAP bitmap, const std::wstring& path, const SaveFormat& format) {
-  auto encoder = FindEncoderByMime(std::wstring(format.mimeType.begin(), format.mimeType.end()));
+  auto encoder = win::FindImageEncoder(win::Wide(format.mimeType));
   if (!encoder) return false;
   Gdiplus::Bitmap picture(bitmap, nullptr);
   if (picture.GetLastStatus() != Gdiplus::Ok) return false;

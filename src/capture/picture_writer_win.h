@@ -1,28 +1,12 @@
 // Writing a captured bitmap as a picture file through GDI+.
 #pragma once
 
-#include <windows.h>
-// GDI+ needs these from the Windows headers, which NOMINMAX leaves out.
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
-
-#include <optional>
 #include <string>
 
 #include "capture/save_format.h"
+#include "win/gdiplus_win.h"
 
 namespace t7::capture {
-
-struct EncoderMatch {
-  UINT index = 0;
-  CLSID clsid{};
-};
-// The first installed encoder whose MIME type equals `mimeType` exactly.
-std::optional<EncoderMatch> FindEncoderByMime(const std::wstring& mimeType);
 
 // The encoder parameters of a format: quality for JPEG, none for the others.
 class EncoderParametersFor {

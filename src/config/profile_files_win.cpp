@@ -1,12 +1,13 @@
 #include <windows.h>
 
 #include "config/win32_profile_files.h"
+#include "win/text_win.h"
 
 namespace t7 {
 
 namespace {
 
-std::wstring Wide(std::u16string_view path) { return std::wstring(path.begin(), path.end()); }
+using win::Wide;
 
 FileError LastFileError() {
   switch (GetLastError()) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "config/registry_settings_store.h"
+#include "win/text_win.h"
 
 namespace t7 {
 
@@ -12,7 +13,7 @@ std::wstring KeyPath(std::u16string_view path) {
   return std::wstring(path.begin(), path.end());
 }
 
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+using win::Wide;
 
 class RegKey {
  public:

@@ -34,19 +34,26 @@ Picture PictureFromBitmap(HBITMAP bitmap) {
                    static_cast<int>(wrapped.GetHeight()));
 }
 
-bool SavePng(Gdiplus::Bitmap* picture, const std::wstring& path) {
-  if (picture == nullptr) return false;
+std::optional<ImageEncoder> FindImageEncoder(std::wstring_view mimeType) {
   UINT count = 0, bytes = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
+  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) {
+    return std::nullopt;
+  }
   std::vector<BYTE> buffer(bytes);
   auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok) return false;
+  if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok) return std::nullopt;
   for (UINT i = 0; i < count; ++i) {
-    if (std::wstring(encoders[i].MimeType) == L"image/png") {
-      return picture->Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
+    if (encoders[i].MimeType && mimeType == encoders[i].MimeType) {
+      return ImageEncoder{i, encoders[i].Clsid};
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+bool SavePng(Gdiplus::Bitmap* picture, const std::wstring& path) {
+  auto png = FindImageEncoder(L"image/png");
+  return picture != nullptr && png &&
+         picture->Save(path.c_str(), &png->clsid, nullptr) == Gdiplus::Ok;
 }
 
 Bitmap BitmapFromPicture(Gdiplus::Bitmap* picture, Gdiplus::ARGB background) {

@@ -11,7 +11,9 @@ using std::min;
 #include <gdiplus.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "win/gdi_win.h"
 
@@ -38,6 +40,12 @@ Picture LoadPicture(const std::wstring& path);
 Picture CloneArea(Gdiplus::Bitmap* source, int x, int y, int width, int height);
 // A 32-bit picture holding a copy of a device-dependent bitmap.
 Picture PictureFromBitmap(HBITMAP bitmap);
+struct ImageEncoder {
+  UINT index = 0;
+  CLSID clsid{};
+};
+// The first installed encoder whose MIME type equals `mimeType` exactly.
+std::optional<ImageEncoder> FindImageEncoder(std::wstring_view mimeType);
 // Writes the picture as a PNG file.
 bool SavePng(Gdiplus::Bitmap* picture, const std::wstring& path);
 // The picture rendered onto `background` as a device-dependent bitmap.

@@ -22,12 +22,12 @@ using FindEncoder = GdiplusSession;
 
 TEST_F(FindEncoder, MatchesTheMimeTypeExactly) {
   for (const wchar_t* mime : {L"image/png", L"image/jpeg", L"image/bmp", L"image/gif"}) {
-    EXPECT_TRUE(FindEncoderByMime(mime).has_value()) << mime;
+    EXPECT_TRUE(t7::win::FindImageEncoder(mime).has_value()) << mime;
   }
   for (const wchar_t* mime : {L"image/PNG", L"image/jpg", L"image/png ", L"", L"image/x-none"}) {
-    EXPECT_FALSE(FindEncoderByMime(mime).has_value()) << mime;
+    EXPECT_FALSE(t7::win::FindImageEncoder(mime).has_value()) << mime;
   }
-  EXPECT_NE(FindEncoderByMime(L"image/png")->index, FindEncoderByMime(L"image/gif")->index);
+  EXPECT_NE(t7::win::FindImageEncoder(L"image/png")->index, t7::win::FindImageEncoder(L"image/gif")->index);
 }
 
 TEST(EncoderParameters, JpegCarriesQuality80AndTheOthersNothing) {

@@ -1,9 +1,8 @@
 #include "tests/harness/harness.h"
 
-#include <gdiplus.h>
 #include <shlwapi.h>
 
-#include <memory>
+#include "win/gdiplus_win.h"
 
 namespace t7::harness {
 
@@ -36,22 +35,6 @@ BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM param) {
     return FALSE;
   }
   return TRUE;
-}
-
-int PngEncoder(CLSID* clsid) {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  if (size == 0) return -1;
-  std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(codecs[i].MimeType, L"image/png") == 0) {
-      *clsid = codecs[i].Clsid;
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
 }
 
 void SendMouseButton(bool right, bool down) {
@@ -348,26 +331,17 @@ std::wstring Screenshot(HWND window, const std::wstring& name) {
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return L"";
 
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return L"";
+  win::GdiplusSession gdiplus;
+  if (!gdiplus.Started()) return L"";
   std::wstring path = JoinPath(ScreensDir(), name + L".png");
-  bool ok = false;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
+  win::ClientDC screen(nullptr);
+  win::MemoryDC memory(screen);
+  win::Bitmap bitmap(CreateCompatibleBitmap(screen, w, h));
   {
-    Gdiplus::Bitmap picture(bitmap, nullptr);
-    CLSID png;
-    if (PngEncoder(&png) >= 0) ok = picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+    win::Selection keep(memory, bitmap.Get());
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
   }
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  Gdiplus::GdiplusShutdown(token);
+  bool ok = win::SavePng(win::PictureFromBitmap(bitmap.Get()).get(), path);
   return ok ? path : L"";
 }
 
