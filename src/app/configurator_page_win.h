@@ -8,6 +8,10 @@
 
 namespace t7 {
 
+// Where the pages sit in the main window's client area.
+inline constexpr RECT kSettingsPageRect = {0, 96, 820, 459};
+inline constexpr RECT kMacroPageRect = {0, 93, 820, 543};
+
 class ConfiguratorPage : public win::Dialog {
  public:
   ConfiguratorPage(int templateId, const RECT& place)

@@ -42,9 +42,6 @@ constexpr RECT kProgramLabelRect = {394, 500, 544, 519};
 constexpr RECT kNameBoxRect = {107, 502, 246, 515};
 constexpr RECT kResetRect = {644, 507, 722, 542};
 constexpr RECT kApplyRect = {722, 507, 799, 542};
-constexpr RECT kSettingsPageRect = {0, 96, 820, 459};
-constexpr RECT kMacroPageRect = {0, 93, 820, 543};
-constexpr int kPageTemplates[4] = {132, 136, 140, 157};
 
 const std::vector<POINT> kProfileOutlines[5] = {
     {{88, 438}, {95, 438}, {192, 438}, {214, 460}, {206, 467}, {107, 467}, {88, 447}},
@@ -253,11 +250,10 @@ void CT9MouseDlg::CreateControls() {
   nameBoxBrush_.Reset(CreateSolidBrush(kNameBoxBackground));
   textFont_ = win::MakeFont(14, 300, L"MS Shell Dlg");
 
-  for (int i = 0; i < 4; ++i) {
-    pages_[i] = std::make_unique<ConfiguratorPage>(kPageTemplates[i],
-                                                   i == 3 ? kMacroPageRect : kSettingsPageRect);
-    pages_[i]->CreateIn(hwnd_, normalPicture_.Get());
-  }
+  const PageContext context{folder_, profiles_, macros_, hook_, *this};
+  pages_ = {MakeMousePage(context), MakePerformancePage(context), MakeLightingPage(context),
+            MakeMacroPage(context)};
+  for (auto& page : pages_) page->CreateIn(hwnd_, normalPicture_.Get());
 }
 
 void CT9MouseDlg::ShowPage(int page) {

@@ -12,6 +12,7 @@
 #include "actions/auto_switch.h"
 #include "actions/computer_shell_win.h"
 #include "app/configurator_page_win.h"
+#include "app/page_context_win.h"
 #include "app/startup_win.h"
 #include "app/tray_icon_win.h"
 #include "base/pacer.h"
