@@ -24,7 +24,8 @@ void RunDeviceEventAction(uint32_t code, const SlotPath& slotPath, ComputerShell
   }
   if (index > 6) return;
   const std::u16string path = slotPath(static_cast<int>(index));
-  if (path.empty()) return;
+  // No Windows path holds a double quote; one would let the shell read past the path's end.
+  if (path.empty() || path.find(u'"') != std::u16string::npos) return;
   switch (static_cast<ActionKind>(kind)) {
     case ActionKind::Sound:
       shell.PlaySoundFile(path);
