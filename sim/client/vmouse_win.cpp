@@ -1,5 +1,6 @@
 // vmouse.exe: the command-line client of the VirtualT7 host, for tests and people.
 //   vmouse state | press N | plug | unplug | driver on|off | reset | log [--clear]
+//          | refuse PERCENT [SEED]
 // Prints JSON on stdout; the commands that change the mouse print nothing. Exit 1 with a
 // message when no host runs, 2 for a command it does not know.
 #include <cstdio>
@@ -14,7 +15,8 @@ namespace {
 using nlohmann::json;
 
 int Usage() {
-  std::fputs("usage: vmouse state | press N | plug | unplug | driver on|off | reset | log [--clear]\n",
+  std::fputs("usage: vmouse state | press N | plug | unplug | driver on|off | reset | log [--clear]"
+             " | refuse PERCENT [SEED]\n",
              stderr);
   return 2;
 }
@@ -33,6 +35,17 @@ json RequestFor(int argc, char** argv) {
   if (argc == 3 && command == "driver" &&
       (std::strcmp(argv[2], "on") == 0 || std::strcmp(argv[2], "off") == 0)) {
     return {{"op", "driver"}, {"on", std::strcmp(argv[2], "on") == 0}};
+  }
+  if ((argc == 3 || argc == 4) && command == "refuse") {
+    char* end = nullptr;
+    long percent = std::strtol(argv[2], &end, 10);
+    if (!*argv[2] || *end || percent < 0 || percent > 100) return nullptr;
+    long seed = 1;
+    if (argc == 4) {
+      seed = std::strtol(argv[3], &end, 10);
+      if (!*argv[3] || *end) return nullptr;
+    }
+    return {{"op", "refuse"}, {"percent", percent}, {"seed", seed}};
   }
   if (argc == 3 && command == "press") {
     char* end = nullptr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "device/driver_request.h"
 #include "sim/core/mouse_json.h"
 
 namespace t7::sim {
@@ -86,6 +87,21 @@ json HostRequests::Handle(const json& request) {
   }
   if (op == "clearlog") {
     mouse_.ClearLog();
+    return json::object();
+  }
+  if (op == "refuse") {
+    // A driver that loses a share of the data transfers, in a repeatable order.
+    const int percent = request.value("percent", 0);
+    if (percent < 0 || percent > 100) return {{"error", "percent from 0 to 100"}};
+    refusals_.seed(request.value("seed", 1u));
+    if (percent == 0) {
+      mouse_.SetRefusal({});
+    } else {
+      mouse_.SetRefusal([this, percent](uint32_t code, Bytes input) {
+        return code == kControlRequest && input.size() >= 4 && ReadU32(input, 0) == 256 &&
+               static_cast<int>(refusals_() % 100) < percent;
+      });
+    }
     return json::object();
   }
   if (op == "subscribe") return json::object();

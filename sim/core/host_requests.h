@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <random>
 #include <nlohmann/json.hpp>
 
 #include "sim/core/virtual_mouse.h"
@@ -28,6 +29,7 @@ class HostRequests {
  private:
   VirtualMouse& mouse_;
   Notify notify_;
+  std::mt19937 refusals_;
 };
 
 // Hex text to bytes; nullopt for text that is not an even run of hex digits.

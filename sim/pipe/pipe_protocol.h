@@ -9,6 +9,7 @@
 //   "state" -> the state JSON; "press" {"control"} -> the press JSON
 //   "plug", "unplug", "driver" {"on"}, "reset", "clearlog" -> {}
 //   "log" -> {"lines": [log entry JSON, ...]}
+//   "refuse" {"percent", "seed"} -> {}: from then on that share of the data requests fails
 //   "subscribe" -> {} and from then on notices on that connection:
 //     {"note": "signal", "semaphore": n}, {"note": "arrival"}, {"note": "removal"}
 // An unknown op is answered {"error": text}. Windows build only.

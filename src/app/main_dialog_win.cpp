@@ -568,6 +568,11 @@ bool CT9MouseDlg::ShowInformation(OwnerWindow owner, std::u16string_view text, b
 
 bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
+  static const UINT liveGdiOwnersQuery = RegisterWindowMessageW(kLiveGdiOwnersMessage);
+  if (message == liveGdiOwnersQuery) {
+    result = win::liveGdiOwners;
+    return true;
+  }
   switch (message) {
     case WM_PAINT:
       Paint();

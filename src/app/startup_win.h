@@ -11,6 +11,9 @@ namespace t7 {
 
 inline constexpr wchar_t kMainWindowTitle[] = L"Zelvo T7 Mouse Driver Program";
 inline constexpr wchar_t kSingleInstanceMutex[] = L"T7Config";
+// A registered message the main window answers with the number of GDI objects its owners
+// hold, so that a long test can see a leak.
+inline constexpr wchar_t kLiveGdiOwnersMessage[] = L"T7LiveGdiOwners";
 inline constexpr UINT WM_TRAY_CALLBACK = 1132;
 inline constexpr LPARAM kTrayDoubleClick = 515;  // WM_LBUTTONDBLCLK
 inline constexpr LPARAM kTrayRightUp = 517;      // WM_RBUTTONUP

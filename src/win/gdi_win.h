@@ -3,19 +3,23 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <utility>
 
 namespace t7::win {
+
+// GDI objects and memory DCs the owners below hold now: a count that only grows is a leak.
+inline std::atomic<long> liveGdiOwners{0};
 
 // A GDI object (bitmap, font, brush, pen, region) deleted with its owner.
 template <class Handle>
 class GdiObject {
  public:
   GdiObject() = default;
-  explicit GdiObject(Handle handle) : handle_(handle) {}
+  explicit GdiObject(Handle handle) { Reset(handle); }
   GdiObject(const GdiObject&) = delete;
   GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& other) noexcept : handle_(other.Release()) {}
+  GdiObject(GdiObject&& other) noexcept { Reset(other.Release()); }
   GdiObject& operator=(GdiObject&& other) noexcept {
     Reset(other.Release());
     return *this;
@@ -25,10 +29,18 @@ class GdiObject {
   Handle Get() const { return handle_; }
   explicit operator bool() const { return handle_ != nullptr; }
   void Reset(Handle handle = nullptr) {
-    if (handle_ != nullptr && handle_ != handle) DeleteObject(handle_);
+    if (handle_ == handle) return;
+    if (handle_ != nullptr) {
+      DeleteObject(handle_);
+      --liveGdiOwners;
+    }
     handle_ = handle;
+    if (handle_ != nullptr) ++liveGdiOwners;
   }
-  Handle Release() { return std::exchange(handle_, nullptr); }
+  Handle Release() {
+    if (handle_ != nullptr) --liveGdiOwners;
+    return std::exchange(handle_, nullptr);
+  }
 
  private:
   Handle handle_ = nullptr;
@@ -43,11 +55,16 @@ using Region = GdiObject<HRGN>;
 // A memory DC compatible with another DC (the screen when null).
 class MemoryDC {
  public:
-  explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
+  explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {
+    if (dc_ != nullptr) ++liveGdiOwners;
+  }
   MemoryDC(const MemoryDC&) = delete;
   MemoryDC& operator=(const MemoryDC&) = delete;
   ~MemoryDC() {
-    if (dc_ != nullptr) DeleteDC(dc_);
+    if (dc_ != nullptr) {
+      DeleteDC(dc_);
+      --liveGdiOwners;
+    }
   }
   HDC Get() const { return dc_; }
   operator HDC() const { return dc_; }

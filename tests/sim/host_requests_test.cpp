@@ -68,5 +68,30 @@ TEST(HostRequests, BadRequestsAreAnsweredWithAnError) {
   }
 }
 
+TEST(HostRequests, RefusesTheChosenShareOfDataRequestsOnly) {
+  Host h;
+  DriverHandle handle = h.requests.Handle({{"op", "open"}})["handle"];
+  const std::array<uint8_t, 32> chunk{};
+  const auto sendSome = [&] {
+    int refusedData = 0;
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_EQ(h.Control(handle, kControlRequest, MakeCommandRequest(MakeButtonMapCommand()))["ok"], true);
+      if (h.Control(handle, kControlRequest, *MakeDataRequest(chunk))["ok"] == false) ++refusedData;
+    }
+    return refusedData;
+  };
+  EXPECT_EQ(h.requests.Handle({{"op", "refuse"}, {"percent", 100}, {"seed", 3}}), json::object());
+  EXPECT_EQ(sendSome(), 40);
+  h.requests.Handle({{"op", "refuse"}, {"percent", 50}, {"seed", 3}});
+  const int half = sendSome();
+  EXPECT_GT(half, 5);
+  EXPECT_LT(half, 35);
+  h.requests.Handle({{"op", "refuse"}, {"percent", 50}, {"seed", 3}});
+  EXPECT_EQ(sendSome(), half);  // the same seed refuses the same requests
+  h.requests.Handle({{"op", "refuse"}, {"percent", 0}});
+  EXPECT_EQ(sendSome(), 0);
+  EXPECT_TRUE(h.requests.Handle({{"op", "refuse"}, {"percent", 101}}).contains("error"));
+}
+
 }  // namespace
 }  // namespace t7::sim
