@@ -93,8 +93,9 @@ bool CLedSetDlg::OnInitDialog() {
     CreateToggle(*button, rect);
     button->twoStateMode = false;
   }
+  // The main window refreshes the page once the active profile is loaded; until then the
+  // edits stay empty, so no change of theirs is read against a profile not yet there.
   created_ = true;
-  RefreshFromProfile();
   return false;
 }
 

@@ -49,7 +49,9 @@ class CLedSetDlg : public SettingsPage {
   CGDIBitmapBtn speedDown_;
   LightingEditValues editValues_{};
   bool created_ = false;
-  bool refusing_ = false;  // the refusal message is up; edits changed meanwhile wait for it
+  // The refusal message is up; edit changes that arrive meanwhile are not read again, so that
+  // one refusal shows one message.
+  bool refusing_ = false;
 };
 
 }  // namespace t7
