@@ -358,6 +358,7 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   Click(page_, kModifyEvent);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
   SetControlText(valueEdit_, L"500");
+  Screenshot(main_, L"macro_page_modify");
   Click(page_, kOk);
   ASSERT_TRUE(WaitForRows({{kDown, 0x45}, {kUp, 0x45}, {kPause, 500}, {kDown, 0x43}, {kUp, 0x43},
                            {kDown, 0x44}, {kUp, 0x44}}))
