@@ -52,6 +52,7 @@ constexpr POINT kInsertPauseChoice = {570, 199};
 constexpr POINT kOk = {698, 246};
 constexpr POINT kMousePageTab = {62, 71};   // main window
 constexpr POINT kMacroPageTab = {209, 71};  // main window
+constexpr POINT kPerformancePageTab = {111, 71};
 
 constexpr uint32_t kUp = 2, kDown = 3, kPause = 4;
 constexpr uint32_t kAnyPause = 0xFFFFFFFF;  // a recorded pause: its length is the clock's
@@ -165,6 +166,19 @@ json ToolBuild(const std::vector<Row>& rows, const std::wstring& loopText) {
   return json::parse(run.out, nullptr, false);
 }
 
+std::optional<ProfileRecord> ReadProfileFile() {
+  HANDLE f = CreateFileW(Dist(L"Profile\\Profile1.cfg").c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<uint8_t> bytes(30000);
+  DWORD got = 0;
+  BOOL read = ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(f);
+  if (!read) return std::nullopt;
+  bytes.resize(got);
+  return DecodeProfileRecord(bytes);
+}
+
 class MacroPage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -216,7 +230,12 @@ class MacroPage : public ::testing::Test {
   // Starts the program and shows the macro page.
   bool OpenMacroPage() {
     main_ = StartAndRestore();
-    if (!main_) return false;
+    return main_ && ShowMacroPage();
+  }
+
+  // Shows the macro page of the running program and finds its controls.
+  bool ShowMacroPage() {
+    page_ = nullptr;
     Click(main_, kMacroPageTab);
     WaitUntil([&] {
       page_ = FindPage(main_);
@@ -427,6 +446,26 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   EXPECT_EQ(json::parse(R"(["down:0x08", "up:0x08", "wait:500", "down:0x06", "up:0x06"])"),
             did["steps"])
       << press.out;
+
+  // Renaming the macro relabels the button that uses it: an Apply from another page than the
+  // mouse page stores the new label in the profile file.
+  ASSERT_TRUE(ShowMacroPage());
+  ASSERT_EQ(1, Send(macros_, LB_GETCOUNT));
+  MovePointer(page_, {150, 44 + 9});  // the list finds the row to rename under the pointer
+  Post(macros_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(52, 9));
+  ASSERT_TRUE(WaitUntil([&] { return (rename = FindWindowExW(macros_, nullptr, L"Edit", nullptr)) != nullptr; }, kWait));
+  EXPECT_EQ(L"Reload", ControlText(rename));
+  SetControlText(rename, L"Fire");
+  PostKey(rename, VK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return StoredMacro(id) && StoredMacro(id)->name == u"Fire"; }, kWait));
+  Click(main_, kPerformancePageTab);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(page_); }, kWait));
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  Click(main_, {760, 524});  // Apply
+  ASSERT_TRUE(WaitUntil([&] {
+    std::optional<ProfileRecord> saved = ReadProfileFile();
+    return saved && saved->buttons[3].label == u"Fire";
+  }, kWait));
 }
 
 TEST_F(MacroPage, LeavingThePageWhileRecordingStopsAndSavesTheRecording) {
