@@ -250,7 +250,8 @@ void CT9MouseDlg::CreateControls() {
   nameBoxBrush_.Reset(CreateSolidBrush(kNameBoxBackground));
   textFont_ = win::MakeFont(14, 300, L"MS Shell Dlg");
 
-  const PageContext context{folder_, profiles_, macros_, hook_, *this};
+  const PageContext context{folder_, profiles_, macros_, hook_, *this,
+                            [this] { RelabelMacroSlots(); }};
   pages_ = {MakeMousePage(context), MakePerformancePage(context), MakeLightingPage(context),
             MakeMacroPage(context)};
   for (auto& page : pages_) page->CreateIn(hwnd_, normalPicture_.Get());
@@ -309,6 +310,17 @@ void CT9MouseDlg::CloseSkinnedMenu() {
   if (destroyCorvel_) destroyCorvel_();
 }
 
+void CT9MouseDlg::RelabelMacroSlots() {
+  ProfileRecord& record = profiles_.Active();
+  for (size_t slot = 0; slot < kSlotCount; ++slot) {
+    if (record.buttons[slot].functionCode != kFunctionMacro) continue;
+    if (auto macro = macros_.LoadMacro(profiles_.ActiveEntry().macroIds[slot])) {
+      record.buttons[slot].label = macro->name;
+    }
+  }
+  if (pages_[0]) pages_[0]->RelabelMacroSlots();
+}
+
 void CT9MouseDlg::MarkActiveProfile(size_t index) {
   for (size_t i = 0; i < profileButtons_.size(); ++i) profileButtons_[i].SetChecked(i == index);
   shownProfile_ = index;
@@ -365,14 +377,7 @@ void CT9MouseDlg::OnCommandFrom(HWND control) {
     StopMacroCapture();
   } else if (control == pageTabs_[0].Handle()) {
     pageTabs_[0].SetChecked(true);
-    ProfileRecord& record = profiles_.Active();
-    for (size_t slot = 0; slot < kSlotCount; ++slot) {
-      if (record.buttons[slot].functionCode != kFunctionMacro) continue;
-      if (auto macro = macros_.LoadMacro(profiles_.ActiveEntry().macroIds[slot])) {
-        record.buttons[slot].label = macro->name;
-      }
-    }
-    if (pages_[0]) pages_[0]->RelabelMacroSlots();
+    RelabelMacroSlots();
     ShowPage(1);
   } else if (control == pageTabs_[1].Handle()) {
     ShowPage(2);

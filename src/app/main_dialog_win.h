@@ -87,6 +87,8 @@ class CT9MouseDlg final : public win::Dialog,
   void Shutdown();
   void HideMainWindow();
   void StopMacroCapture();
+  // The slots assigned a macro take the macro's current name, on the mouse page too.
+  void RelabelMacroSlots();
   void CloseSkinnedMenu();
   void Paint();
   void CreateControls();
