@@ -147,6 +147,20 @@ class MousePage : public ::testing::Test {
   static POINT ButtonPoint(int slot) {
     return {197, kPageTop + (kButtonRows[slot][0] + kButtonRows[slot][1]) / 2};
   }
+  // Rows of the skinned menu's popups: a one-pixel frame around rows 26 pixels high.
+  static RECT ScreenRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+  }
+  static int RowsOf(HWND popup) {
+    RECT r = ScreenRect(popup);
+    return (r.bottom - r.top - 2) / 26;
+  }
+  static POINT RowPoint(HWND popup, int row) {
+    RECT r = ScreenRect(popup);
+    return {r.left + 60, r.top + 1 + row * 26 + 13};
+  }
   static HWND Page(HWND main) { return ChildAt(main, {60, kPageTop + 300}); }
 
   // A click on the slot's function button opens its menu; the choice comes as the menu
@@ -185,8 +199,21 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   WaitUntil([] { return false; }, 300);  // lets the page paint before the picture
   Screenshot(main, L"mouse_page_labels");
 
-  // Slot 3: play/pause under the media group.
-  Choose(main, 3, 32, 21);
+  // Slot 3: play/pause under the media group, by pointer clicks in the real menu.
+  ClickWithPointer(main, ButtonPoint(3));
+  HWND menu = WaitShown(L"Corvel menu");
+  ASSERT_NE(menu, nullptr);
+  // Key combination, macros, advanced, basic, mouse, capture, media, Windows keys.
+  EXPECT_EQ(8, RowsOf(menu));
+  SetCursorPos(RowPoint(menu, 6).x, RowPoint(menu, 6).y);
+  HWND submenu = WaitShown(L"Corvel submenu");
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_EQ(7, RowsOf(submenu));  // the seven media functions
+  SetCursorPos(RowPoint(submenu, 0).x, RowPoint(submenu, 0).y);
+  WaitUntil([] { return false; }, 400);  // lets both popups paint before the picture
+  Screenshot(nullptr, L"mouse_page_menu_submenu");
+  ClickWithPointer(submenu, {60, 1 + 13});
+  ASSERT_TRUE(WaitForWindowGone(L"Corvel menu", kWait));
 
   // Slot 4: Ctrl + C through the key-combination dialog, the keys through the hook.
   Choose(main, 4, 5, 5);
