@@ -196,7 +196,9 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   DeleteFileW((program + L".ran").c_str());
   HWND main = StartAndRestore();
   ASSERT_NE(main, nullptr);
-  WaitUntil([] { return false; }, 300);  // lets the page paint before the picture
+  // The pointer on the left button's function button lights its marker (200 ms timer).
+  MovePointer(main, ButtonPoint(0));
+  WaitUntil([] { return false; }, 600);  // lets the page and the marker paint before the picture
   Screenshot(main, L"mouse_page_labels");
 
   // Slot 3: play/pause under the media group, by pointer clicks in the real menu.
