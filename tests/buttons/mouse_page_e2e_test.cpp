@@ -106,6 +106,17 @@ void StoreMacros(int count) {
   for (int k = 1; k <= count; ++k) ASSERT_TRUE(store.SaveMacro(TestMacro(k))) << k;
 }
 
+// Moves the pointer as a moving mouse does, so that the window under it hears of it.
+void PointerTo(POINT screen) {
+  SetCursorPos(screen.x, screen.y);
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof(move));
+}
+
 std::wstring Narrow16(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 class MousePage : public ::testing::Test {
@@ -173,6 +184,39 @@ class MousePage : public ::testing::Test {
     Post(page, WM_MENU_CHOICE, item, group);
   }
 
+  // The same by pointer clicks in the real skinned menu: the top-level row, and the row of
+  // its submenu when it has one (-1 for a top-level item without).
+  void PickInMenu(HWND main, int slot, int topRow, int subRow) {
+    ClickWithPointer(main, ButtonPoint(slot));
+    HWND menu = WaitPopup(L"Corvel menu");
+    ASSERT_NE(menu, nullptr);
+    if (subRow < 0) {
+      ClickWithPointer(menu, {60, 1 + topRow * 26 + 13});
+    } else {
+      ClickWithPointer(menu, {60, 1 + topRow * 26 + 13});
+      HWND submenu = WaitPopup(L"Corvel submenu");
+      ASSERT_NE(submenu, nullptr);
+      ASSERT_GT(RowsOf(submenu), subRow);
+      ClickWithPointer(submenu, {60, 1 + subRow * 26 + 13});
+    }
+    ASSERT_TRUE(WaitForWindowGone(L"Corvel menu", kWait));
+  }
+
+  // A popup of the menu as shown on the screen: its frame in the accent colour painted. A
+  // click only reaches a popup once it is on the screen.
+  HWND WaitPopup(const wchar_t* title) {
+    HWND popup = WaitShown(title);
+    if (!popup) return nullptr;
+    const bool painted = WaitUntil([&] {
+      RECT r = ScreenRect(popup);
+      HDC screen = GetDC(nullptr);
+      COLORREF frame = GetPixel(screen, r.left, (r.top + r.bottom) / 2);
+      ReleaseDC(nullptr, screen);
+      return frame == RGB(21, 140, 185);
+    }, kWait);
+    return painted ? popup : nullptr;
+  }
+
   HWND WaitShown(const wchar_t* title) { return WaitForWindow(title, kWait, true, app_.Id()); }
 
   static ProfileRecord SavedProfile() {
@@ -203,22 +247,22 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
 
   // Slot 3: play/pause under the media group, by pointer clicks in the real menu.
   ClickWithPointer(main, ButtonPoint(3));
-  HWND menu = WaitShown(L"Corvel menu");
+  HWND menu = WaitPopup(L"Corvel menu");
   ASSERT_NE(menu, nullptr);
   // Key combination, macros, advanced, basic, mouse, capture, media, Windows keys.
   EXPECT_EQ(8, RowsOf(menu));
-  SetCursorPos(RowPoint(menu, 6).x, RowPoint(menu, 6).y);
-  HWND submenu = WaitShown(L"Corvel submenu");
+  ClickWithPointer(menu, {60, 1 + 6 * 26 + 13});  // a click on a group opens it too
+  HWND submenu = WaitPopup(L"Corvel submenu");
   ASSERT_NE(submenu, nullptr);
   EXPECT_EQ(7, RowsOf(submenu));  // the seven media functions
-  SetCursorPos(RowPoint(submenu, 0).x, RowPoint(submenu, 0).y);
+  PointerTo(RowPoint(submenu, 0));  // lights the row
   WaitUntil([] { return false; }, 400);  // lets both popups paint before the picture
   Screenshot(nullptr, L"mouse_page_menu_submenu");
   ClickWithPointer(submenu, {60, 1 + 13});
   ASSERT_TRUE(WaitForWindowGone(L"Corvel menu", kWait));
 
   // Slot 4: Ctrl + C through the key-combination dialog, the keys through the hook.
-  Choose(main, 4, 5, 5);
+  PickInMenu(main, 4, 0, -1);
   HWND combo = WaitShown(kComboTitle);
   ASSERT_NE(combo, nullptr);
   // Enter, Esc and Space typed into the dialog do not close it.
@@ -234,11 +278,12 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   Click(combo, {293, 168});  // OK
   ASSERT_TRUE(WaitForWindowGone(kComboTitle, kWait));
 
-  // Slot 6: the second macro straight from the menu.
-  Choose(main, 6, 2, 6);
+  // Slot 6: the second macro straight from the menu (its rows: scroll down, key
+  // combination, macros).
+  PickInMenu(main, 6, 2, 1);
 
   // Slot 5: the 23rd macro through "more" and the manager, which lists all 25.
-  Choose(main, 5, 132, 6);
+  PickInMenu(main, 5, 2, 20);  // twenty macros, then "more"
   HWND manager = WaitShown(kManagerTitle);
   ASSERT_NE(manager, nullptr);
   HWND list = GetDlgItem(manager, 10001);
@@ -255,7 +300,7 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   ASSERT_TRUE(WaitForWindowGone(kManagerTitle, kWait));
 
   // Slot 2: a program through the file picker.
-  Choose(main, 2, 129, 19);
+  PickInMenu(main, 2, 2, 1);  // advanced: sound, program, file, folder
   HWND open = WaitShown(kOpenTitle);
   ASSERT_NE(open, nullptr);
   HWND name = GetDlgItem(open, kFileNameEdit);
