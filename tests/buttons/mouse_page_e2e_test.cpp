@@ -31,6 +31,7 @@ constexpr DWORD kWait = 20000;
 constexpr UINT WM_TRAY_CALLBACK = 1132;
 constexpr UINT WM_MENU_CHOICE = 0x501;
 constexpr int kFileNameEdit = 1152;  // Wine's file dialog
+constexpr int kFileTypeCombo = 1136;
 constexpr int kPageTop = 96;         // the mouse page's place in the main window
 constexpr uint32_t kFirstMacroId = 0x00A00001;
 
@@ -115,6 +116,15 @@ void PointerTo(POINT screen) {
   move.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
   move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &move, sizeof(move));
+}
+
+// GetWindowText does not read a control of another process; WM_GETTEXT does.
+std::wstring ControlText(HWND control) {
+  wchar_t text[260] = {};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(control, WM_GETTEXT, 260, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                      &ignored);
+  return text;
 }
 
 std::wstring Narrow16(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
@@ -305,6 +315,14 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   ASSERT_NE(open, nullptr);
   HWND name = GetDlgItem(open, kFileNameEdit);
   ASSERT_NE(name, nullptr);
+  // The program picker's initial name and its one filter.
+  EXPECT_EQ(L"*.*", ControlText(name));
+  HWND types = GetDlgItem(open, kFileTypeCombo);
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(1, SendMessageW(types, CB_GETCOUNT, 0, 0));
+  EXPECT_EQ(L"(*.*)", ControlText(types));
+  WaitUntil([] { return false; }, 300);
+  Screenshot(open, L"mouse_page_program_picker");
   SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(program.c_str()));
   PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
