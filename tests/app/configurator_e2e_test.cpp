@@ -237,7 +237,7 @@ std::vector<bool> DrawnMessage(const std::wstring& text) {
   return mask;
 }
 
-// Whether the tray still holds the main window's icon (id 0): only an icon that exists can be
+// Whether the tray holds the main window's icon (id 0): only an icon that exists can be
 // changed.
 bool TrayIconPresent(HWND main) {
   NOTIFYICONDATAW data{};
