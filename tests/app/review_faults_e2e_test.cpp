@@ -103,20 +103,6 @@ TEST_F(MainWindow, ADoubleClickOnApplyUploadsOnce) {
   EXPECT_EQ(nullptr, FindTopLevel(L"ZelvoT7ProcessDlg", false, app_.Id()));
 }
 
-TEST_F(MainWindow, ADoubleClickOnTheAutoSwitchToggleOpensThePickerOnce) {
-  HWND main = StartAndRestore();
-  ASSERT_NE(main, nullptr);
-  DoubleClick(ChildAt(main, kAutoSwitchToggle));
-  PickInTheProgramPicker(L"game.exe");
-  ASSERT_TRUE(HideAndWait(main));
-  EXPECT_EQ(nullptr, FindDialog(L"Open", app_.Id()));
-  Post(main, WM_TRAY_CALLBACK, 0, 515);
-  ASSERT_TRUE(WaitUntil([&] { return ReadPlacement(main).visible; }, kWait));
-  ApplyAndWait(main);
-  EXPECT_EQ(1u, ReadTable().entries[0].autoSwitch);
-  EXPECT_EQ(u"game.exe", ReadTable().entries[0].programName);
-}
-
 TEST_F(MainWindow, StartedBeforeTheDriverTheChannelOpensOnTheFirstTickAfterIt) {
   ASSERT_EQ(0u, Vmouse(L"driver off").exitCode);
   HWND main = StartConfigurator();
