@@ -11,6 +11,7 @@
 #include "app/startup_win.h"
 #include "app/tray_icon_win.h"
 #include "app/window_events_win.h"
+#include "libs/library_api.h"
 #include "tests/harness/harness.h"
 
 namespace t7 {
@@ -93,6 +94,58 @@ TEST(ForegroundProgram, TheImageNameNeedsOnlyLimitedQueryRights) {
   EXPECT_EQ(u"t7testapp.exe", ImageBaseNameOfProcess(program.Id()));
   EXPECT_EQ(u"", ImageBaseNameOfProcess(0xFFFFFFF0));  // no such process
   program.Terminate();
+}
+
+// A receiver as the key-capturing windows are written: it takes WM_HOOK_KEY only while the
+// hook forwards to it.
+struct HookReceiver {
+  const HookLibrary* hook = nullptr;
+  int arrived = 0, taken = 0;
+};
+HookReceiver receiver;
+
+LRESULT CALLBACK HookReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_HOOK_KEY) {
+    ++receiver.arrived;
+    if (receiver.hook->ListeningFor(hwnd)) ++receiver.taken;
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(HookLibrary, KeysThatArriveAfterForwardingWentOffAreDropped) {
+  HookLibrary hook;
+  LoadHookLibrary(harness::DistDir() + L"\\", hook);
+  ASSERT_TRUE(hook.SetHookStatus && hook.SetReciveWindow);
+  receiver.hook = &hook;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = HookReceiverProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"T7HookReceiver";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(0, wc.lpszClassName, L"receiver", WS_OVERLAPPEDWINDOW, 0, 0, 200,
+                                100, nullptr, nullptr, wc.hInstance, nullptr);
+  ShowWindow(window, SW_SHOW);
+  harness::BringToFront(window);
+
+  // While on, a key is taken.
+  hook.Capture(window);
+  EXPECT_TRUE(hook.ListeningFor(window));
+  harness::SendKeys({'A'});
+  auto pump = [] {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+  };
+  ASSERT_TRUE(harness::WaitUntil([&] { pump(); return receiver.taken >= 2; }, 5000));
+
+  // The hook posted the next key before forwarding went off; it is read only afterwards.
+  receiver = {&hook, 0, 0};
+  harness::SendKeys({'B'});
+  hook.StopCapture();
+  EXPECT_FALSE(hook.ListeningFor(window));
+  ASSERT_TRUE(harness::WaitUntil([&] { pump(); return receiver.arrived >= 2; }, 5000));
+  EXPECT_EQ(0, receiver.taken);
+  DestroyWindow(window);
 }
 
 }  // namespace
