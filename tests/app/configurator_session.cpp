@@ -1,6 +1,9 @@
 #include "tests/app/configurator_session.h"
 
+#include <shellapi.h>
 #include <tlhelp32.h>
+
+#include <cwchar>
 
 #include "config/registry_settings_store.h"
 
@@ -92,6 +95,16 @@ HWND FindDialog(const std::wstring& title, DWORD processId) {
     if (owner == processId && IsWindowVisible(w)) return w;
   }
   return nullptr;
+}
+
+bool TrayIconPresent(HWND main) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = main;
+  data.uID = 0;
+  data.uFlags = NIF_TIP;
+  wcscpy(data.szTip, L"probe");
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != 0;
 }
 
 bool HasPages(HWND main) { return FindWindowExW(main, nullptr, L"#32770", nullptr) != nullptr; }

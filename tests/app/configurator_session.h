@@ -37,6 +37,9 @@ void KillProcesses(const wchar_t* exeName);
 std::wstring ControlText(HWND control);
 // A top-level window of the process with that title and the dialog class.
 HWND FindDialog(const std::wstring& title, DWORD processId);
+// True while the notification area holds the configurator's icon (id 0 of `main`): only an
+// existing icon can be modified.
+bool TrayIconPresent(HWND main);
 // A child page of the main window (the pages are child dialogs).
 bool HasPages(HWND main);
 

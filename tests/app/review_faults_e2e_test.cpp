@@ -24,16 +24,6 @@ constexpr POINT kProgramLabel = {470, 509};
 constexpr POINT kMacroTab = {209, 71};
 constexpr int kNameBoxId = 1000;
 
-bool TrayIconPresent(HWND main) {
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = main;
-  data.uID = 0;
-  data.uFlags = NIF_TIP;
-  wcscpy(data.szTip, L"probe");
-  return Shell_NotifyIconW(NIM_MODIFY, &data) != 0;
-}
-
 BOOL CALLBACK TakeVisibleEdit(HWND child, LPARAM found) {
   wchar_t name[16] = {};
   GetClassNameW(child, name, 16);

@@ -18,18 +18,6 @@ namespace {
 
 using namespace t7::harness;
 
-// True while the notification area holds the configurator's icon (id 0 of `main`): only an
-// existing icon can be modified.
-bool TrayIconPresent(HWND main) {
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = main;
-  data.uID = 0;
-  data.uFlags = NIF_TIP;
-  wcscpy(data.szTip, L"probe");
-  return Shell_NotifyIconW(NIM_MODIFY, &data) != 0;
-}
-
 class Shutdown : public ConfiguratorSession {
  protected:
   // Asks the program to close both ways while `modal` is up, then checks that it kept
