@@ -107,6 +107,24 @@ TEST_F(MainWindow, StartedBeforeTheDriverTheChannelOpensOnTheFirstTickAfterIt) {
   EXPECT_EQ(1, CountKind(MouseLog(), 1));
 }
 
+TEST_F(MainWindow, AnArrivalBeforeTheDriverReopensOnTheFirstTickAfterIt) {
+  HWND main = StartConfigurator();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(0u, Vmouse(L"unplug").exitCode);
+  ASSERT_EQ(0u, Vmouse(L"driver off").exitCode);
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  ASSERT_EQ(0u, Vmouse(L"plug").exitCode);
+  // The arrival's reopen unregisters the old handle first (refused without the driver), then
+  // fails to open: timer 200 runs.
+  ASSERT_TRUE(WaitUntil([] { return CountKind(MouseLog(), 2) >= 1; }, kWait));
+  ASSERT_EQ(0u, Vmouse(L"driver on").exitCode);
+  ASSERT_TRUE(WaitUntil([] { return CountKind(MouseLog(), 32) >= 1; }, kWait));
+  WaitUntil([] { return CountKind(MouseLog(), 32) > 1; }, 4500);  // two more periods
+  EXPECT_EQ(1, CountKind(MouseLog(), 32));
+  EXPECT_EQ(1, CountKind(MouseLog(), 1));
+  EXPECT_TRUE(json::parse(Vmouse(L"state").out)["registered"].get<bool>());
+}
+
 TEST_F(MainWindow, AMouseThatIsPluggedAgainGetsItsChannelReopened) {
   HWND main = StartConfigurator();
   ASSERT_NE(main, nullptr);
