@@ -522,15 +522,16 @@ void CT9MouseDlg::ShowTrayMenu() {
 }
 
 void CT9MouseDlg::AddTrayIcon() {
-  if (tray_.Add(hwnd_, WM_TRAY_CALLBACK, smallIcon_, LangText(u"str_program_title"),
-                LangText(u"str_program_title"))) {
-    return;
-  }
+  trayEverAdded_ = tray_.Add(hwnd_, WM_TRAY_CALLBACK, smallIcon_, LangText(u"str_program_title"),
+                             LangText(u"str_program_title"));
+  if (trayEverAdded_) return;
   SetTimer(TIMER_TRAY_RETRY, kTrayRetryPeriodMs);
 }
 
 void CT9MouseDlg::OnTrayRetryTimer() {
-  if (tray_.AddAgain()) KillTimer(TIMER_TRAY_RETRY);
+  // The first add that works still shows the start-up balloon.
+  if (tray_.AddAgain(!trayEverAdded_)) KillTimer(TIMER_TRAY_RETRY);
+  trayEverAdded_ = trayEverAdded_ || tray_.Added();
 }
 
 void CT9MouseDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam) {
@@ -688,16 +689,19 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         return true;
       }
       if (lParam == 0 || reinterpret_cast<HWND>(lParam) == nameBox_) return true;
+      CloseSkinnedMenu();
       // An owner-drawn button reports a double-click as a second notification of its own:
       // only the click acts.
       if (HIWORD(wParam) != BN_CLICKED) return true;
-      CloseSkinnedMenu();
       OnCommandFrom(reinterpret_cast<HWND>(lParam));
       return true;
     default:
       if (message == TrayIcon::TaskbarCreatedMessage() && message != 0) {
         // The shell restarted and lost every icon.
-        if (initialised_ && !tray_.AddAgain()) SetTimer(TIMER_TRAY_RETRY, kTrayRetryPeriodMs);
+        if (initialised_ && !tray_.AddAgain(!trayEverAdded_)) {
+          SetTimer(TIMER_TRAY_RETRY, kTrayRetryPeriodMs);
+        }
+        trayEverAdded_ = trayEverAdded_ || tray_.Added();
         return true;
       }
       return win::Dialog::OnMessage(message, wParam, lParam, result);

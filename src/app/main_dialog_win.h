@@ -121,6 +121,7 @@ class CT9MouseDlg final : public win::Dialog,
   bool initialised_ = false;
   int promptsShown_ = 0;  // message boxes and information dialogs shown so far
   int promptsOpen_ = 0;   // of them, the ones up now
+  bool trayEverAdded_ = false;
   size_t shownProfile_ = 0;
   WINDOWPLACEMENT savedPlacement_{};
   HICON icon_ = nullptr;

@@ -33,12 +33,12 @@ bool TrayIcon::Add(HWND owner, UINT callbackMessage, HICON icon, const std::wstr
   return added_;
 }
 
-bool TrayIcon::AddAgain() {
+bool TrayIcon::AddAgain(bool withBalloon) {
   if (!data_.hWnd) return false;
-  // A restarted shell has forgotten the icon, so the delete of AddAgain's caller is harmless.
+  // After a refused add or a shell restart there is no icon: the delete is harmless.
   Shell_NotifyIconW(NIM_DELETE, &data_);
   NOTIFYICONDATAW again = data_;
-  again.uFlags &= ~static_cast<UINT>(NIF_INFO);
+  if (!withBalloon) again.uFlags &= ~static_cast<UINT>(NIF_INFO);
   added_ = Shell_NotifyIconW(NIM_ADD, &again) != 0;
   return added_;
 }

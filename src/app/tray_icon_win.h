@@ -19,9 +19,10 @@ class TrayIcon {
   // False when the shell refused it (at logon it may not be ready yet): see AddAgain.
   bool Add(HWND owner, UINT callbackMessage, HICON icon, const std::wstring& tip,
            const std::wstring& balloonText);
-  // Adds the icon of the last Add again, without its balloon: after a refused Add, or when
-  // the shell restarted and lost it (TaskbarCreated). False when refused again.
-  bool AddAgain();
+  // Adds the icon of the last Add again: after a refused Add (with the balloon, which the
+  // user has not seen yet), or when the shell restarted and lost it (TaskbarCreated; no
+  // balloon). False when refused again.
+  bool AddAgain(bool withBalloon);
   void Remove();
   bool Added() const { return added_; }
 
