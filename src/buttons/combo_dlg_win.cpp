@@ -56,8 +56,7 @@ bool CComboDlg::OnInitDialog() {
     CreateButton(modifierButtons_[i], kModifierRects[i], kModifierTips[i]);
   }
 
-  if (hook_.SetReciveWindow) hook_.SetReciveWindow(hwnd_);
-  if (hook_.SetHookStatus) hook_.SetHookStatus(1, 0);
+  hook_.Capture(hwnd_);
   return true;
 }
 
@@ -72,7 +71,7 @@ void CComboDlg::ShowTicks() {
 }
 
 void CComboDlg::Finish(bool confirmed) {
-  if (hook_.SetHookStatus) hook_.SetHookStatus(0, 0);
+  hook_.StopCapture();
   EndDialog(confirmed ? IDOK : IDCANCEL);
 }
 
@@ -115,6 +114,7 @@ bool CComboDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       result = TRUE;
       return true;
     case WM_HOOK_KEY:
+      if (!hook_.ListeningFor(hwnd_)) return true;  // posted just before forwarding went off
       keys_.OnHookKey(static_cast<uint8_t>(wParam));
       ShowTicks();
       InvalidateRect(hwnd_, &kKeyRect, FALSE);

@@ -672,7 +672,7 @@ bool CMacroDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return true;
     case WM_HOOK_KEY:
-      OnHookKey(wParam, lParam);
+      if (hook_.ListeningFor(hwnd_)) OnHookKey(wParam, lParam);  // else posted before forwarding went off
       return true;
     case kListSelectionMessage:
       if (wParam == kMacroListId) OnMacroSelected();
