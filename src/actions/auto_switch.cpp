@@ -2,13 +2,36 @@
 
 namespace t7 {
 
+namespace {
+bool Tied(const TiedProgram& e) { return e.validEntry && e.autoSwitch && !e.program.empty(); }
+}  // namespace
+
+std::optional<int> AutoSwitcher::Tick(const TiedPrograms& entries, int activeEntry,
+                                      const ForegroundProgram& foregroundProgram,
+                                      bool modalOpen) const {
+  if (modalOpen) return std::nullopt;
+  bool anyCandidate = false;
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    anyCandidate = anyCandidate || (Tied(entries[i]) && i != activeEntry && !rejected_[i]);
+  }
+  if (!anyCandidate) return std::nullopt;
+  return Tick(entries, activeEntry, std::u16string_view(foregroundProgram()), false);
+}
+
+void AutoSwitcher::SwitchFailed(int entry, SwitchOutcome outcome) {
+  if (entry < 0 || entry >= static_cast<int>(rejected_.size())) return;
+  if (outcome == SwitchOutcome::Rejected || outcome == SwitchOutcome::CreateFailed) {
+    rejected_[entry] = true;
+  }
+}
+
 std::optional<int> AutoSwitcher::Tick(const TiedPrograms& entries, int activeEntry,
                                       std::u16string_view foregroundProgram,
                                       bool modalOpen) const {
   if (modalOpen) return std::nullopt;
   for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
     const TiedProgram& e = entries[i];
-    if (!e.validEntry || !e.autoSwitch || e.program.empty()) continue;
+    if (!Tied(e)) continue;
     if (e.program != foregroundProgram) continue;
     if (i == activeEntry || rejected_[i]) return std::nullopt;
     return i;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "config/profile_manager.h"
 
 namespace t7 {
 
@@ -18,13 +21,24 @@ struct TiedProgram {
 };
 using TiedPrograms = std::array<TiedProgram, 5>;
 
+// Reads the foreground program's name; asked only when a tick needs it.
+using ForegroundProgram = std::function<std::u16string()>;
+
 class AutoSwitcher {
  public:
   // One tick: the entry to switch to, if any. Names compare exactly and case-sensitively.
-  // Nothing happens while one of the program's modal windows is open, and an entry whose
-  // profile file was rejected is skipped until the user ties a program again.
+  // Nothing happens while one of the program's modal windows is open, and an entry given up
+  // (see SwitchFailed) is skipped until the user ties a program again. The foreground name is
+  // read only when some entry other than the active one could be switched to.
+  std::optional<int> Tick(const TiedPrograms& entries, int activeEntry,
+                          const ForegroundProgram& foregroundProgram, bool modalOpen) const;
   std::optional<int> Tick(const TiedPrograms& entries, int activeEntry,
                           std::u16string_view foregroundProgram, bool modalOpen) const;
+
+  // After a switch to `entry` failed: a file refused for its content, or a missing file that
+  // could not be made, is not tried again until the next tie; a file that could not be opened
+  // this time, or the default file just made for a missing one, is tried on later ticks.
+  void SwitchFailed(int entry, SwitchOutcome outcome);
   void MarkRejected(int entry) { rejected_[entry] = true; }
   void ClearRejections() { rejected_ = {}; }
 

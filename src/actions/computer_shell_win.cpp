@@ -41,22 +41,38 @@ void WindowsShell::StartCapture(std::u16string_view arguments) {
   }
 }
 
-std::u16string GetForegroundProgramName() {
-  std::u16string name = kUnknownProgram;
-  DWORD pid = 0;
-  HWND foreground = GetForegroundWindow();
-  if (!foreground || !GetWindowThreadProcessId(foreground, &pid)) return name;
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-  if (!process) return name;
-  HMODULE first = nullptr;
-  DWORD needed = 0;
-  if (EnumProcessModules(process, &first, sizeof(first), &needed) && first) {
-    wchar_t base[260];
-    DWORD n = GetModuleBaseNameW(process, first, base, 260);
-    if (n > 0) name.assign(reinterpret_cast<const char16_t*>(base), n);
+std::u16string ImageBaseNameOfProcess(unsigned long processId) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return u"";
+  wchar_t path[MAX_PATH];
+  DWORD size = MAX_PATH;
+  std::u16string name;
+  if (QueryFullProcessImageNameW(process, 0, path, &size) && size > 0) {
+    name = FileNameOf(std::u16string(reinterpret_cast<const char16_t*>(path), size));
   }
   CloseHandle(process);
   return name;
+}
+
+std::u16string GetForegroundProgramName() {
+  DWORD pid = 0;
+  HWND foreground = GetForegroundWindow();
+  if (!foreground || !GetWindowThreadProcessId(foreground, &pid)) return kUnknownProgram;
+  std::u16string name;
+  if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
+    HMODULE first = nullptr;
+    DWORD needed = 0;
+    if (EnumProcessModules(process, &first, sizeof(first), &needed) && first) {
+      wchar_t base[260];
+      DWORD n = GetModuleBaseNameW(process, first, base, 260);
+      if (n > 0) name.assign(reinterpret_cast<const char16_t*>(base), n);
+    }
+    CloseHandle(process);
+  }
+  // A 64-bit program seen from this 32-bit one, or an elevated one, lists no modules (or
+  // cannot be opened with those rights); the image name needs only limited query rights.
+  if (name.empty()) name = ImageBaseNameOfProcess(pid);
+  return name.empty() ? std::u16string(kUnknownProgram) : name;
 }
 
 }  // namespace t7

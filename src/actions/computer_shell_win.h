@@ -21,8 +21,12 @@ class WindowsShell final : public ComputerShell {
   std::wstring folder_;
 };
 
-// Base name of the main module of the process owning the foreground window; "Unknow" when
-// it cannot be read.
+// Base name of the main module of the process owning the foreground window, or else of its
+// image file; "Unknow" when neither can be read.
 std::u16string GetForegroundProgramName();
+
+// The file name of a process's image, read with limited query rights; empty when the process
+// cannot be opened.
+std::u16string ImageBaseNameOfProcess(unsigned long processId);
 
 }  // namespace t7

@@ -13,8 +13,10 @@ bool ConfiguratorPage::CreateIn(HWND mainWindow, HBITMAP backdrop) {
           WS_CLIPSIBLINGS;
   SetWindowLongW(hwnd_, GWL_STYLE, style);
   SetParent(hwnd_, mainWindow);
-  SetWindowPos(hwnd_, nullptr, place_.left, place_.top, place_.right - place_.left,
-               place_.bottom - place_.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // SetParent puts the page on top of its new siblings; below them, it leaves the parts of
+  // the profile buttons that reach into its rectangle to the buttons.
+  SetWindowPos(hwnd_, HWND_BOTTOM, place_.left, place_.top, place_.right - place_.left,
+               place_.bottom - place_.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
   return true;
 }
 

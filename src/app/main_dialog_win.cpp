@@ -7,6 +7,7 @@
 #include "actions/device_event_action.h"
 #include "app/app_state.h"
 #include "app/swallowed_keys.h"
+#include "app/window_events_win.h"
 #include "buttons/function_catalogue.h"
 #include "config/first_run.h"
 #include "controls/info_dlg_win.h"
@@ -97,6 +98,21 @@ HICON LoadAppIcon(int size) {
   return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+struct OpenDialogScan {
+  HWND main;
+  bool found;
+};
+
+BOOL CALLBACK FindOtherOpenDialog(HWND window, LPARAM param) {
+  auto* scan = reinterpret_cast<OpenDialogScan*>(param);
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (window != scan->main && IsWindowVisible(window) && wcscmp(name, L"#32770") == 0) {
+    scan->found = true;
+  }
+  return !scan->found;
+}
+
 // The window's progress dialog during an upload the user started.
 class ProgressWindow final : public ApplyProgress {
  public:
@@ -154,7 +170,8 @@ bool CT9MouseDlg::OnInitDialog() {
     return true;
   }
   driver_.OpenHidCollection();
-  if (driver_.Channel().OpenChannel()) driver_.Channel().SendModeRequest();
+  // The mouse is here (start-up checked it); the driver may come up only after us.
+  CarryOutHotPlugActions(hwnd_, hotPlug_.OnStartup());
 
   normalPicture_ = LoadPicture(kNormalPicture, RGB(12, 14, 16));
   hoverPicture_ = LoadPicture(kHoverPicture, RGB(20, 30, 36));
@@ -168,8 +185,8 @@ bool CT9MouseDlg::OnInitDialog() {
 
   EnsureFirstRun(store_);
   profiles_.LoadProfileTable(*this);
-  tray_.Add(hwnd_, WM_TRAY_CALLBACK, smallIcon_, LangText(u"str_program_title"),
-            LangText(u"str_program_title"));
+  AllowMessagesFromOtherPrograms(hwnd_, TrayIcon::TaskbarCreatedMessage());
+  AddTrayIcon();
   RefreshMainWindow();
   SetTimer(TIMER_AUTO_SWITCH, kAutoSwitchPeriodMs);
   platform_.RegisterPlugNotification(hwnd_);
@@ -250,7 +267,8 @@ void CT9MouseDlg::CreateControls() {
   nameBoxBrush_.Reset(CreateSolidBrush(kNameBoxBackground));
   textFont_ = win::MakeFont(14, 300, L"MS Shell Dlg");
 
-  const PageContext context{folder_, profiles_, macros_, hook_, *this};
+  const PageContext context{folder_, profiles_, macros_, hook_, *this,
+                            [this] { RelabelMacroSlots(); }};
   pages_ = {MakeMousePage(context), MakePerformancePage(context), MakeLightingPage(context),
             MakeMacroPage(context)};
   for (auto& page : pages_) page->CreateIn(hwnd_, normalPicture_.Get());
@@ -309,6 +327,17 @@ void CT9MouseDlg::CloseSkinnedMenu() {
   if (destroyCorvel_) destroyCorvel_();
 }
 
+void CT9MouseDlg::RelabelMacroSlots() {
+  ProfileRecord& record = profiles_.Active();
+  for (size_t slot = 0; slot < kSlotCount; ++slot) {
+    if (record.buttons[slot].functionCode != kFunctionMacro) continue;
+    if (auto macro = macros_.LoadMacro(profiles_.ActiveEntry().macroIds[slot])) {
+      record.buttons[slot].label = macro->name;
+    }
+  }
+  if (pages_[0]) pages_[0]->RelabelMacroSlots();
+}
+
 void CT9MouseDlg::MarkActiveProfile(size_t index) {
   for (size_t i = 0; i < profileButtons_.size(); ++i) profileButtons_[i].SetChecked(i == index);
   shownProfile_ = index;
@@ -322,8 +351,13 @@ void CT9MouseDlg::ShowAutoSwitchProgram(std::u16string_view programName, bool vi
 }
 
 bool CT9MouseDlg::ModalWindowOpen() const {
-  return mainDialogOpen || infoDialogOpen || !IsWindowEnabled(hwnd_) ||
-         (pages_[0] && pages_[0]->Busy());
+  if (mainDialogOpen || infoDialogOpen || promptsOpen_ > 0 || !IsWindowEnabled(hwnd_)) return true;
+  if (pages_[0] && pages_[0]->Busy()) return true;
+  // A message box or dialog of this thread that none of the marks above knows of (one
+  // without owner, or a page's own).
+  OpenDialogScan scan{hwnd_, false};
+  EnumThreadWindows(GetCurrentThreadId(), FindOtherOpenDialog, reinterpret_cast<LPARAM>(&scan));
+  return scan.found;
 }
 
 bool CT9MouseDlg::UploadActiveProfile(bool withProgress) {
@@ -339,7 +373,11 @@ void CT9MouseDlg::ApplyByUser() {
   wchar_t name[260] = {};
   GetWindowTextW(nameBox_, name, 260);
   profiles_.Active().profileName = Utf16(name);
-  if (!UploadActiveProfile(true)) ShowInformation(hwnd_, LanguageText(u"str_msg4"), false);
+  const int shownBefore = promptsShown_;
+  // A failed save tells the user itself; one failure is one message.
+  if (!UploadActiveProfile(true) && promptsShown_ == shownBefore) {
+    ShowInformation(hwnd_, LanguageText(u"str_msg4"), false);
+  }
 }
 
 void CT9MouseDlg::ResetByUser() {
@@ -354,7 +392,10 @@ void CT9MouseDlg::ResetByUser() {
   RefreshMainWindow();
   Invalidate();
   UpdateWindow(hwnd_);
-  if (!UploadActiveProfile(true)) ShowInformation(hwnd_, LanguageText(u"str_msg4"), false);
+  const int shownBefore = promptsShown_;
+  if (!UploadActiveProfile(true) && promptsShown_ == shownBefore) {
+    ShowInformation(hwnd_, LanguageText(u"str_msg4"), false);
+  }
 }
 
 void CT9MouseDlg::OnCommandFrom(HWND control) {
@@ -365,14 +406,7 @@ void CT9MouseDlg::OnCommandFrom(HWND control) {
     StopMacroCapture();
   } else if (control == pageTabs_[0].Handle()) {
     pageTabs_[0].SetChecked(true);
-    ProfileRecord& record = profiles_.Active();
-    for (size_t slot = 0; slot < kSlotCount; ++slot) {
-      if (record.buttons[slot].functionCode != kFunctionMacro) continue;
-      if (auto macro = macros_.LoadMacro(profiles_.ActiveEntry().macroIds[slot])) {
-        record.buttons[slot].label = macro->name;
-      }
-    }
-    if (pages_[0]) pages_[0]->RelabelMacroSlots();
+    RelabelMacroSlots();
     ShowPage(1);
   } else if (control == pageTabs_[1].Handle()) {
     ShowPage(2);
@@ -408,14 +442,10 @@ TiedPrograms CT9MouseDlg::TiedProgramsOfTable() const {
 
 void CT9MouseDlg::OnAutoSwitchTick() {
   auto next = autoSwitch_.Tick(TiedProgramsOfTable(), static_cast<int>(profiles_.ActiveIndex()),
-                               GetForegroundProgramName(), ModalWindowOpen());
+                               [] { return GetForegroundProgramName(); }, ModalWindowOpen());
   if (!next) return;
-  const std::u16string path = profiles_.Table().entries[*next].filePath;
-  const bool fileExisted =
-      GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str())) != INVALID_FILE_ATTRIBUTES;
-  // A missing file is created with defaults by the failed switch and loads on the next tick;
-  // a file that exists and does not load would fail (and show its message) on every tick.
-  if (!profiles_.SwitchProfile(*next, *this, this) && fileExisted) autoSwitch_.MarkRejected(*next);
+  SwitchResult switched = profiles_.SwitchProfile(*next, *this, this);
+  if (!switched) autoSwitch_.SwitchFailed(*next, switched.outcome);
 }
 
 bool CT9MouseDlg::PickProgram(std::u16string& fileName) {
@@ -491,8 +521,22 @@ void CT9MouseDlg::ShowTrayMenu() {
   POINT at;
   GetCursorPos(&at);
   UINT chosen = menu.Track(hwnd_, at);
+  if (chosen == kCommandRestore || chosen == kCommandExit) CloseSkinnedMenu();
   if (chosen == kCommandRestore) RestoreMainWindow();
   if (chosen == kCommandExit) Shutdown();
+}
+
+void CT9MouseDlg::AddTrayIcon() {
+  trayEverAdded_ = tray_.Add(hwnd_, WM_TRAY_CALLBACK, smallIcon_, LangText(u"str_program_title"),
+                             LangText(u"str_program_title"));
+  if (trayEverAdded_) return;
+  SetTimer(TIMER_TRAY_RETRY, kTrayRetryPeriodMs);
+}
+
+void CT9MouseDlg::OnTrayRetryTimer() {
+  // The first add that works still shows the start-up balloon.
+  if (tray_.AddAgain(!trayEverAdded_)) KillTimer(TIMER_TRAY_RETRY);
+  trayEverAdded_ = trayEverAdded_ || tray_.Added();
 }
 
 void CT9MouseDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam) {
@@ -507,7 +551,8 @@ void CT9MouseDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam) {
 void CT9MouseDlg::OnReconnectTimer() { CarryOutHotPlugActions(hwnd_, hotPlug_.OnReconnectTick()); }
 
 void CT9MouseDlg::Shutdown() {
-  if (mainDialogOpen || infoDialogOpen || (pages_[0] && pages_[0]->Busy())) return;
+  // Ending now would destroy the pages under a running box, which then returns into them.
+  if (ModalWindowOpen()) return;
   for (std::u16string_view title : kWindowsClosedOnRemoval) {
     if (HWND other = FindWindowW(nullptr, Wide(title).c_str())) PostMessageW(other, WM_CLOSE, 0, 0);
   }
@@ -516,6 +561,7 @@ void CT9MouseDlg::Shutdown() {
     if (page) page->DestroyWindow();
     page.reset();
   }
+  KillTimer(TIMER_TRAY_RETRY);
   tray_.Remove();
   EndDialog(IDCANCEL);
 }
@@ -552,11 +598,15 @@ bool CT9MouseDlg::PreTranslateMessage(MSG& message) {
 }
 
 void CT9MouseDlg::ShowMessage(OwnerWindow owner, std::u16string_view title, std::u16string_view text) {
+  ++promptsShown_;
+  ++promptsOpen_;
   MessageBoxW(static_cast<HWND>(const_cast<void*>(owner)), Wide(text).c_str(), Wide(title).c_str(),
               MB_OK);
+  --promptsOpen_;
 }
 
 bool CT9MouseDlg::ShowInformation(OwnerWindow owner, std::u16string_view text, bool withCancel) {
+  ++promptsShown_;
   infoDialogOpen = true;
   CInfoDlg dialog;
   dialog.messageText = Wide(text);
@@ -578,6 +628,9 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       Paint();
       return true;
     case WM_ERASEBKGND:
+      // The skin covers every pixel; the bare window of a start-up without the HID library
+      // has none and is erased as any dialog.
+      if (!normalPicture_) return win::Dialog::OnMessage(message, wParam, lParam, result);
       result = TRUE;
       return true;
     case WM_QUERYDRAGICON:
@@ -589,6 +642,7 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
       return true;
     case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:  // what a disabled edit asks
       if (reinterpret_cast<HWND>(lParam) != nameBox_) return false;
       SetTextColor(reinterpret_cast<HDC>(wParam), kCaptionGrey);
       SetBkColor(reinterpret_cast<HDC>(wParam), kNameBoxBackground);
@@ -597,7 +651,12 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_TIMER:
       if (wParam == TIMER_AUTO_SWITCH && initialised_) OnAutoSwitchTick();
       if (wParam == TIMER_RECONNECT) OnReconnectTimer();
+      if (wParam == TIMER_TRAY_RETRY) OnTrayRetryTimer();
       return true;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+      if (WindowWentAway(message, wParam, lParam)) StopMacroCapture();
+      return win::Dialog::OnMessage(message, wParam, lParam, result);
     case WM_TRAY_CALLBACK:
       OnTrayCallback(lParam);
       return true;
@@ -633,19 +692,28 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       return true;
     }
     case WM_COMMAND:
-      if (LOWORD(wParam) == kCommandRestore && lParam == 0) {
-        RestoreMainWindow();
-        return true;
-      }
-      if (LOWORD(wParam) == kCommandExit && lParam == 0) {
-        Shutdown();
+      if (lParam == 0 && (LOWORD(wParam) == kCommandRestore || LOWORD(wParam) == kCommandExit)) {
+        CloseSkinnedMenu();
+        if (LOWORD(wParam) == kCommandRestore) RestoreMainWindow();
+        if (LOWORD(wParam) == kCommandExit) Shutdown();
         return true;
       }
       if (lParam == 0 || reinterpret_cast<HWND>(lParam) == nameBox_) return true;
       CloseSkinnedMenu();
+      // An owner-drawn button reports a double-click as a second notification of its own:
+      // only the click acts.
+      if (HIWORD(wParam) != BN_CLICKED) return true;
       OnCommandFrom(reinterpret_cast<HWND>(lParam));
       return true;
     default:
+      if (message == TrayIcon::TaskbarCreatedMessage() && message != 0) {
+        // The shell restarted and lost every icon.
+        if (initialised_ && !tray_.AddAgain(!trayEverAdded_)) {
+          SetTimer(TIMER_TRAY_RETRY, kTrayRetryPeriodMs);
+        }
+        trayEverAdded_ = trayEverAdded_ || tray_.Added();
+        return true;
+      }
       return win::Dialog::OnMessage(message, wParam, lParam, result);
   }
 }

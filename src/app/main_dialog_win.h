@@ -38,6 +38,9 @@ inline constexpr UINT TIMER_AUTO_SWITCH = 18;
 inline constexpr UINT kAutoSwitchPeriodMs = 1300;
 inline constexpr UINT kCommandRestore = 0x6000;
 inline constexpr UINT kCommandExit = 0x6001;
+// Retries adding the tray icon while the shell refuses it (at logon it may not be ready).
+inline constexpr UINT TIMER_TRAY_RETRY = 19;
+inline constexpr UINT kTrayRetryPeriodMs = 2000;
 
 class CT9MouseDlg final : public win::Dialog,
                           private ProfileWindow,
@@ -84,9 +87,13 @@ class CT9MouseDlg final : public win::Dialog,
   void ShowTrayMenu();
   void OnDeviceChange(WPARAM wParam, LPARAM lParam);
   void OnReconnectTimer();
+  void AddTrayIcon();
+  void OnTrayRetryTimer();
   void Shutdown();
   void HideMainWindow();
   void StopMacroCapture();
+  // The slots assigned a macro take the macro's current name, on the mouse page too.
+  void RelabelMacroSlots();
   void CloseSkinnedMenu();
   void Paint();
   void CreateControls();
@@ -114,6 +121,9 @@ class CT9MouseDlg final : public win::Dialog,
   TrayIcon tray_;
 
   bool initialised_ = false;
+  int promptsShown_ = 0;  // message boxes and information dialogs shown so far
+  int promptsOpen_ = 0;   // of them, the ones up now
+  bool trayEverAdded_ = false;
   size_t shownProfile_ = 0;
   WINDOWPLACEMENT savedPlacement_{};
   HICON icon_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct PageContext {
   CMacroStore& macros;
   const HookLibrary& hook;
   Prompts& prompts;
+  // The macro page renamed a macro: the slots that use it take its new name.
+  std::function<void()> macroRenamed;
 };
 
 // The main window's four pages, in tab order; each is built in its own folder.

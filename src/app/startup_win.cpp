@@ -12,21 +12,39 @@ bool ReadModuleDirectory(std::wstring& directory) {
   return true;
 }
 
+InstanceVerdict JudgeInstanceMutex(bool created, DWORD error) {
+  if (error == ERROR_ALREADY_EXISTS) return InstanceVerdict::OtherCopyRuns;
+  if (!created && error == ERROR_ACCESS_DENIED) return InstanceVerdict::OtherCopyRuns;
+  return InstanceVerdict::OnlyCopy;
+}
+
 bool ClaimSingleInstance() {
-  CreateMutexW(nullptr, FALSE, kSingleInstanceMutex);
-  if (GetLastError() != ERROR_ALREADY_EXISTS) return true;
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutex);
+  if (JudgeInstanceMutex(mutex != nullptr, GetLastError()) == InstanceVerdict::OnlyCopy) return true;
   if (HWND running = FindWindowW(nullptr, kMainWindowTitle)) {
     PostMessageW(running, WM_TRAY_CALLBACK, 0, kTrayDoubleClick);
   }
   return false;
 }
 
+void AllowMessagesFromOtherPrograms(HWND window, UINT taskbarCreated) {
+  using FilterFn = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+  static const auto filter = reinterpret_cast<FilterFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")));
+  if (!filter) return;
+  constexpr DWORD kAllow = 1;  // MSGFLT_ALLOW
+  filter(window, WM_TRAY_CALLBACK, kAllow, nullptr);
+  if (taskbarCreated) filter(window, taskbarCreated, kAllow, nullptr);
+}
+
 void HookLibrary::Capture(HWND receiver) const {
   if (SetReciveWindow) SetReciveWindow(receiver);
   if (SetHookStatus) SetHookStatus(1, 0);
+  listening_ = SetReciveWindow && SetHookStatus ? receiver : nullptr;
 }
 
 void HookLibrary::StopCapture() const {
+  listening_ = nullptr;
   if (SetHookStatus) SetHookStatus(0, 0);
 }
 

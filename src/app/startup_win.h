@@ -22,9 +22,20 @@ inline constexpr LPARAM kTrayRightUp = 517;      // WM_RBUTTONUP
 // False when the program path cannot be read.
 bool ReadModuleDirectory(std::wstring& directory);
 
+// What the creation of the single-instance mutex says about other copies.
+enum class InstanceVerdict { OnlyCopy, OtherCopyRuns };
+// `created`: a handle came back; `error`: the platform's last error. A mutex that exists
+// (ERROR_ALREADY_EXISTS) or that this user may not open (ERROR_ACCESS_DENIED: the other copy
+// runs elevated or as another user) means another copy runs.
+InstanceVerdict JudgeInstanceMutex(bool created, DWORD error);
+
 // True when this is the only copy. Otherwise wakes the running copy's window (as a double
 // click on its tray icon would) and returns false. The mutex is held for the whole run.
 bool ClaimSingleInstance();
+
+// Lets the messages that other programs send this window through the message filter of a
+// raised window: the wake-up of a second copy and the shell's TaskbarCreated.
+void AllowMessagesFromOtherPrograms(HWND window, UINT taskbarCreated);
 
 // Entry points of the keyboard-hook library; a missing one stays null and its call sites
 // skip the call.
@@ -37,6 +48,12 @@ struct HookLibrary {
 
   void Capture(HWND receiver) const;  // SetReciveWindow, then status on
   void StopCapture() const;           // status off
+  // True while keys are forwarded to `receiver`. Keys the hook posted just before the status
+  // went off still arrive afterwards: a receiver drops every WM_HOOK_KEY while this is false.
+  bool ListeningFor(HWND receiver) const { return receiver && listening_ == receiver; }
+
+ private:
+  mutable HWND listening_ = nullptr;
 };
 
 // Loads Tessor.dll from the program folder by full path and installs its hook. A missing

@@ -33,6 +33,21 @@ bool TrayIcon::Add(HWND owner, UINT callbackMessage, HICON icon, const std::wstr
   return added_;
 }
 
+bool TrayIcon::AddAgain(bool withBalloon) {
+  if (!data_.hWnd) return false;
+  // After a refused add or a shell restart there is no icon: the delete is harmless.
+  Shell_NotifyIconW(NIM_DELETE, &data_);
+  NOTIFYICONDATAW again = data_;
+  if (!withBalloon) again.uFlags &= ~static_cast<UINT>(NIF_INFO);
+  added_ = Shell_NotifyIconW(NIM_ADD, &again) != 0;
+  return added_;
+}
+
+UINT TrayIcon::TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
 void TrayIcon::Remove() {
   if (added_) Shell_NotifyIconW(NIM_DELETE, &data_);
   added_ = false;

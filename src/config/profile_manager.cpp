@@ -68,7 +68,7 @@ ProfileManager::LoadedProfile ProfileManager::ReadProfile(std::u16string_view pa
   FileReadResult file = files_.Read(path, kProfileFileSize);
   if (file.error != FileError::None) {
     if (file.error == FileError::FileNotFound || file.error == FileError::PathNotFound) {
-      if (createIfMissing) CreateDefaultProfileFile(path, displayName);
+      if (createIfMissing) loaded.created = CreateDefaultProfileFile(path, displayName);
       loaded.outcome = LoadOutcome::Missing;
     } else {
       loaded.outcome = LoadOutcome::Unreadable;
@@ -208,11 +208,22 @@ void ProfileManager::LoadProfileTable(ProfileWindow& mainWindow) {
   mainWindow.MarkActiveProfile(activeIndex_);
 }
 
-bool ProfileManager::SwitchProfile(size_t entry, ProfileWindow& mainWindow, ProfileUpload* upload) {
-  if (entry >= kProfileCount) return false;
+SwitchResult ProfileManager::SwitchProfile(size_t entry, ProfileWindow& mainWindow,
+                                           ProfileUpload* upload) {
+  if (entry >= kProfileCount) return {SwitchOutcome::NoSuchEntry};
   LoadedProfile loaded = ReadProfile(ProfilePath(entry), table_.entries[entry].displayName,
                                      mainWindow.Owner(), true);
-  if (loaded.outcome != LoadOutcome::Loaded) return false;  // the active profile stays as it was
+  // Unless it loaded, the active profile stays as it was.
+  switch (loaded.outcome) {
+    case LoadOutcome::Loaded:
+      break;
+    case LoadOutcome::Missing:
+      return {loaded.created ? SwitchOutcome::FileCreated : SwitchOutcome::CreateFailed};
+    case LoadOutcome::Unreadable:
+      return {SwitchOutcome::Unreadable};
+    case LoadOutcome::Rejected:
+      return {SwitchOutcome::Rejected};
+  }
   Commit(loaded);
   activeIndex_ = entry;
   mainWindow.ShowAutoSwitchToggle(table_.entries[entry].autoSwitch != 0);
@@ -221,7 +232,7 @@ bool ProfileManager::SwitchProfile(size_t entry, ProfileWindow& mainWindow, Prof
   mainWindow.MarkActiveProfile(entry);
   if (upload) upload->ApplyProfile(false);
   mainWindow.Refresh();
-  return true;
+  return {SwitchOutcome::Switched};
 }
 
 }  // namespace t7

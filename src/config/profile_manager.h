@@ -25,6 +25,22 @@ enum class SaveOutcome {
   NotSaved,
 };
 
+// Why a switch of profile did or did not happen.
+enum class SwitchOutcome {
+  Switched,
+  FileCreated,   // the file was missing; a default one was made, and loads next time
+  CreateFailed,  // the file was missing and could not be made
+  Unreadable,    // the file exists but could not be opened this time
+  Rejected,      // the file was read and refused for its content (after a message)
+  NoSuchEntry,
+};
+
+struct SwitchResult {
+  SwitchOutcome outcome = SwitchOutcome::NoSuchEntry;
+  explicit operator bool() const { return outcome == SwitchOutcome::Switched; }
+  bool operator==(const SwitchResult&) const = default;
+};
+
 class ProfileManager {
  public:
   // moduleDirectory is the program's own folder, ending with a backslash; the profile files
@@ -77,7 +93,7 @@ class ProfileManager {
   // Loads profile `entry` (0..4) and makes it the active one. When it does not load, nothing
   // changes and the result is false. With an upload, the new profile is written into the
   // mouse (without progress window) before the window is refreshed.
-  bool SwitchProfile(size_t entry, ProfileWindow& mainWindow, ProfileUpload* upload);
+  SwitchResult SwitchProfile(size_t entry, ProfileWindow& mainWindow, ProfileUpload* upload);
 
  private:
   enum class LoadOutcome { Loaded, Missing, Unreadable, Rejected };
@@ -86,6 +102,7 @@ class ProfileManager {
     ProfileRecord record;
     uint8_t trailingByte = 0;
     bool fromRegistry = false;
+    bool created = false;  // missing, and a default file was made in its place
   };
 
   LoadedProfile ReadProfile(std::u16string_view path, std::u16string_view displayName,

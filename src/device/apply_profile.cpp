@@ -9,6 +9,7 @@ std::string_view ApplyFailureText(ApplyFailure failure) {
     case ApplyFailure::kChannelClosed: return "the driver channel is closed";
     case ApplyFailure::kButtonMapNotDelivered: return "the button map did not reach the mouse";
     case ApplyFailure::kProfileNotSaved: return "the profile could not be saved";
+    case ApplyFailure::kTableNotSaved: return "the profile table could not be saved";
   }
   return "";
 }
@@ -62,15 +63,17 @@ ApplyResult ApplyProfile(const ApplyProfileLink& link, const ProfileUploadValues
   SendSettings(link.channel, link.pacer, values);
   link.pointer.SetMouse(MouseParametersFor(values.enhancePointerPrecision));
   link.pointer.SetMouseSpeed(values.pointerSpeed);
-  steps.SaveProfileTable();
-  bool saved = steps.SaveActiveProfile();
+  const bool tableSaved = steps.SaveProfileTable();
+  // The profile is saved even when the table was not, so that its edits are kept.
+  const bool saved = steps.SaveActiveProfile();
   if (progress) {
     progress->SetPosition(100);
     progress->Repaint();
     link.pacer.Wait(kProgressHoldMs);
     progress->Close();
   }
-  return {saved ? ApplyFailure::kNone : ApplyFailure::kProfileNotSaved};
+  if (!saved) return {ApplyFailure::kProfileNotSaved};
+  return {tableSaved ? ApplyFailure::kNone : ApplyFailure::kTableNotSaved};
 }
 
 }  // namespace t7

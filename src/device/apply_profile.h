@@ -37,8 +37,9 @@ class ProfileUploadSteps {
   // Builds the 64-byte button map from the seven slots in order, uploading the macros it
   // refers to on the way; calls beforeSlot(i) before slot i.
   virtual ButtonMap BuildButtonMap(const std::function<void(int slot)>& beforeSlot) = 0;
-  // Stores the profile table as "ConfigInfo"; false when the key could not be opened (the
-  // step is then skipped, as it always was).
+  // Stores the profile table as "ConfigInfo"; false when the key could not be opened or the
+  // value not written. The upload then counts as failed: program ties and macro ids would be
+  // gone at the next start.
   virtual bool SaveProfileTable() = 0;
   // Writes the active profile to its file; false when it could not be saved.
   virtual bool SaveActiveProfile() = 0;
@@ -60,6 +61,7 @@ enum class ApplyFailure {
   kChannelClosed,         // nothing after the macros sent, nothing saved
   kButtonMapNotDelivered, // command 18 or a chunk of the map refused; nothing saved
   kProfileNotSaved,       // everything sent, but the profile file could not be written
+  kTableNotSaved,         // everything sent and the profile saved, but not the profile table
 };
 
 struct ApplyResult {

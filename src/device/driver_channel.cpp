@@ -13,46 +13,85 @@ DriverChannel::DriverChannel(DriverPort& port, EventSemaphore& semaphore, Pacer&
     : port_(port), semaphore_(semaphore), pacer_(pacer) {}
 
 DriverChannel::~DriverChannel() {
-  StopEventThread();
+  if (!StopEventThread() && eventThread_.joinable()) eventThread_.join();
   CloseChannel();
 }
 
-void DriverChannel::StartEventThread(EventSink sink) {
+bool DriverChannel::StartEventThread(EventSink sink) {
   {
     std::lock_guard lock(sinkMutex_);
     sink_ = std::move(sink);
   }
-  if (!eventThread_.joinable()) {
-    stopping_ = false;
-    eventThread_ = std::thread([this] { EventLoop(); });
+  if (eventThread_.joinable()) return true;
+  if (!semaphore_.Usable()) {
+    // Waiting on a semaphore that does not exist returns at once: the thread would spin.
+    TraceLine("DriverChannel: the event semaphore could not be created; no events are read");
+    return false;
   }
+  stopping_ = false;
+  threadEnded_ = false;
+  eventThread_ = std::thread([this] { EventLoop(); });
+  return true;
 }
 
-void DriverChannel::StopEventThread() {
-  if (!eventThread_.joinable()) return;
+bool DriverChannel::StopEventThread(std::chrono::milliseconds patience) {
+  if (!eventThread_.joinable()) return true;
   stopping_ = true;
   // A semaphore already at its maximum has the thread running, so it sees the flag anyway.
   semaphore_.Release();
+  std::unique_lock lock(handleMutex_);
+  if (readHandle_ != kNoDriverHandle) port_.CancelBlockedCall();
+  const bool ended = readDone_.wait_for(lock, patience, [this] { return threadEnded_; });
+  lock.unlock();
+  if (!ended) {
+    TraceLine("DriverChannel: the event thread is held in a driver read; it is left behind");
+    return false;
+  }
   eventThread_.join();
+  return true;
+}
+
+bool DriverChannel::EventThreadRunning() const {
+  std::lock_guard lock(handleMutex_);
+  return eventThread_.joinable() && !threadEnded_;
 }
 
 void DriverChannel::EventLoop() {
   EventBlock block = MakeEventBlock();
   for (;;) {
-    semaphore_.Acquire();
-    if (stopping_) return;
-    bool read = false;
+    if (!semaphore_.Wait()) {
+      TraceLine("DriverChannel: waiting for the event semaphore failed; the event thread ends");
+      break;
+    }
+    if (stopping_) break;
+    DriverHandle reading;
     {
       std::lock_guard lock(handleMutex_);
-      if (handle_ != kNoDriverHandle) {
-        // The block is reused: whatever the driver left in it goes back as input next time.
-        read = port_.Control(handle_, kControlReadEvent, block, block);
+      reading = handle_;
+      readHandle_ = reading;
+    }
+    if (reading == kNoDriverHandle) continue;
+    // The block is reused: whatever the driver left in it goes back as input next time.
+    const bool read = port_.Control(reading, kControlReadEvent, block, block);
+    {
+      std::lock_guard lock(handleMutex_);
+      readHandle_ = kNoDriverHandle;
+      if (closeByReader_ == reading) {
+        port_.Close(reading);
+        closeByReader_ = kNoDriverHandle;
       }
     }
+    readDone_.notify_all();
+    if (stopping_) break;
     if (!read) continue;
     std::lock_guard lock(sinkMutex_);
     if (sink_) sink_(EventCodeOf(block));
   }
+  {
+    std::lock_guard lock(handleMutex_);
+    threadEnded_ = true;
+  }
+  readDone_.notify_all();
 }
 
 bool DriverChannel::OpenChannel() {
@@ -71,7 +110,18 @@ bool DriverChannel::OpenChannel() {
 }
 
 bool DriverChannel::CloseChannel() {
-  std::lock_guard lock(handleMutex_);
+  std::unique_lock lock(handleMutex_);
+  if (handle_ != kNoDriverHandle && readHandle_ == handle_) {
+    port_.CancelBlockedCall();
+    readDone_.wait_for(lock, kReadGiveUpTime, [this] { return readHandle_ != handle_; });
+    if (readHandle_ == handle_) {
+      // The driver holds the read: a request on the same handle would wait behind it.
+      TraceLine("DriverChannel: closing while a driver read does not return");
+      closeByReader_ = handle_;
+      handle_ = kNoDriverHandle;
+      return true;
+    }
+  }
   CloseLocked();
   return true;
 }
@@ -79,7 +129,11 @@ bool DriverChannel::CloseChannel() {
 void DriverChannel::CloseLocked() {
   if (handle_ == kNoDriverHandle) return;
   SendRequestLocked(MakeUnregisterRequest());
-  port_.Close(handle_);
+  if (readHandle_ == handle_) {
+    closeByReader_ = handle_;
+  } else {
+    port_.Close(handle_);
+  }
   handle_ = kNoDriverHandle;
 }
 

@@ -1,15 +1,20 @@
 // The channel to the mouse through its driver, and the event thread that reads the button
 // events the driver signals.
 //
-// The user-interface thread opens, closes and sends; the event thread reads. The handle is
-// held under one lock for the whole of every control call, so a read can never reach a handle
-// that is being closed or replaced, and the thread is stopped and joined when the channel goes.
+// The user-interface thread opens, closes and sends; the event thread reads. Sends hold the
+// handle lock for the whole control call; the event read does not, so that a read the driver
+// never answers cannot hold up a send or the program's close. A handle that is closed or
+// replaced while a read on it is in progress is closed by the reader when the read returns,
+// so a read never reaches a handle that was already closed.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "base/device_channel.h"
@@ -28,24 +33,39 @@ class ReconnectableChannel {
   virtual bool SendModeRequest() = 0;
 };
 
+// How long the close of the channel and the end of the event thread wait for a read in
+// progress before they leave it behind.
+inline constexpr std::chrono::milliseconds kReadGiveUpTime{500};
+
 class DriverChannel final : public DeviceChannel, public ReconnectableChannel {
  public:
   // Receives each event code the thread reads (the program posts it as WM_DEVICE_EVENT).
   using EventSink = std::function<void(uint32_t eventCode)>;
+  // Receives a line about a failure nobody is shown (the program writes it as a debug trace).
+  using Trace = std::function<void(std::string_view line)>;
 
   DriverChannel(DriverPort& port, EventSemaphore& semaphore, Pacer& pacer);
-  ~DriverChannel() override;  // stops the event thread, then closes the channel
+  // Stops the event thread, then closes the channel. An event thread that is still held in a
+  // read is waited for; owners that must not wait end the process when StopEventThread fails.
+  ~DriverChannel() override;
   DriverChannel(const DriverChannel&) = delete;
   DriverChannel& operator=(const DriverChannel&) = delete;
 
-  // Starts the event thread once; later calls only replace the sink.
-  void StartEventThread(EventSink sink);
-  void StopEventThread();
+  void SetTrace(Trace trace) { trace_ = std::move(trace); }
+
+  // Starts the event thread once; later calls only replace the sink. Without a usable
+  // semaphore no thread starts (traced) and the result is false.
+  bool StartEventThread(EventSink sink);
+  // Asks the thread to end and waits at most `patience` for it. False when it is still held
+  // in a read: it then runs on, delivers nothing more and ends when the read returns.
+  bool StopEventThread(std::chrono::milliseconds patience = kReadGiveUpTime);
+  bool EventThreadRunning() const;
 
   // Opens the control device, sets the driver option and registers the semaphore. An open
   // handle is unregistered and closed first, so no handle or registration is ever leaked.
   bool OpenChannel() override;
-  // Unregisters and closes; always true.
+  // Unregisters and closes; always true. A read in progress is cancelled and waited for a
+  // short while; when it does not come back the handle is left to the reader to close.
   bool CloseChannel();
   bool SendModeRequest() override;
   // One command request; false for a null pointer, a closed channel or a failed call.
@@ -65,13 +85,21 @@ class DriverChannel final : public DeviceChannel, public ReconnectableChannel {
   bool SendRequestLocked(const DriverRequest& request);
   void CloseLocked();
   void EventLoop();
+  void TraceLine(std::string_view line) const {
+    if (trace_) trace_(line);
+  }
 
   DriverPort& port_;
   EventSemaphore& semaphore_;
   Pacer& pacer_;
+  Trace trace_;
 
   mutable std::mutex handleMutex_;
+  std::condition_variable readDone_;
   DriverHandle handle_ = kNoDriverHandle;
+  DriverHandle readHandle_ = kNoDriverHandle;     // the handle a read is in progress on
+  DriverHandle closeByReader_ = kNoDriverHandle;  // closed by the reader once its read returns
+  bool threadEnded_ = false;
 
   std::mutex sinkMutex_;
   EventSink sink_;

@@ -20,6 +20,9 @@ class DriverPort {
   // One synchronous control call; `output` is filled when it succeeds.
   virtual bool Control(DriverHandle handle, uint32_t code, Bytes input, MutableBytes output) = 0;
   virtual void Close(DriverHandle handle) = 0;
+  // Asks a control call that another thread has in progress to give up (the event read of a
+  // driver that does not answer). Ports without such a means do nothing.
+  virtual void CancelBlockedCall() {}
 };
 
 }  // namespace t7

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "device/driver_port_win.h"
+#include "device/driver_request.h"
 
 namespace t7 {
 
@@ -14,6 +15,7 @@ DriverHandle MxlinkDriverPort::Open() {
 bool MxlinkDriverPort::Control(DriverHandle handle, uint32_t code, Bytes input,
                                MutableBytes output) {
   DWORD returned = 0;
+  if (code == kControlReadEvent) readerThread_ = GetCurrentThreadId();
   return DeviceIoControl(reinterpret_cast<HANDLE>(handle), code,
                          const_cast<uint8_t*>(input.data()), static_cast<DWORD>(input.size()),
                          output.empty() ? nullptr : output.data(),
@@ -22,6 +24,18 @@ bool MxlinkDriverPort::Control(DriverHandle handle, uint32_t code, Bytes input,
 
 void MxlinkDriverPort::Close(DriverHandle handle) {
   CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+void MxlinkDriverPort::CancelBlockedCall() {
+  using CancelFn = BOOL(WINAPI*)(HANDLE);
+  static const auto cancel = reinterpret_cast<CancelFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CancelSynchronousIo")));
+  const DWORD reader = readerThread_;
+  if (!cancel || reader == 0) return;
+  if (HANDLE thread = OpenThread(THREAD_TERMINATE, FALSE, reader)) {
+    cancel(thread);
+    CloseHandle(thread);
+  }
 }
 
 }  // namespace t7

@@ -1,6 +1,8 @@
 // The real driver port and device list. Windows build only.
 #pragma once
 
+#include <atomic>
+
 #include "device/driver_port.h"
 #include "device/presence.h"
 
@@ -11,6 +13,11 @@ class MxlinkDriverPort final : public DriverPort {
   DriverHandle Open() override;
   bool Control(DriverHandle handle, uint32_t code, Bytes input, MutableBytes output) override;
   void Close(DriverHandle handle) override;
+  // Cancels the synchronous event read of the thread that last started one.
+  void CancelBlockedCall() override;
+
+ private:
+  std::atomic<unsigned long> readerThread_{0};
 };
 
 // SetupAPI: present devices of the "USB" enumerator, all classes.

@@ -13,12 +13,19 @@ constexpr uint32_t kEventSemaphoreMaximum = 8000;
 class EventSemaphore {
  public:
   virtual ~EventSemaphore() = default;
+  // False when the semaphore could not be made; then nothing may wait on it.
+  virtual bool Usable() const { return true; }
   // The 32-bit value the register request carries so that the driver can signal it.
   virtual uint32_t WireValue() const = 0;
   // Adds one to the count; false when the count is already at its maximum.
   virtual bool Release() = 0;
   // Waits without time-out until the count is above zero, then takes one.
   virtual void Acquire() = 0;
+  // Acquire that reports a failed wait (false), after which waiting again is pointless.
+  virtual bool Wait() {
+    Acquire();
+    return true;
+  }
 };
 
 class CountingSemaphore final : public EventSemaphore {

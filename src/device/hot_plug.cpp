@@ -4,6 +4,17 @@
 
 namespace t7 {
 
+HotPlugActions HotPlugRules::OnStartup() {
+  HotPlugActions actions;
+  if (channel_.OpenChannel()) {
+    channel_.SendModeRequest();
+  } else {
+    actions.startReconnectTimer = true;
+    reconnecting_ = true;
+  }
+  return actions;
+}
+
 HotPlugActions HotPlugRules::OnDeviceArrival(std::u16string_view deviceName) {
   HotPlugActions actions;
   if (!ContainsIgnoringCase(deviceName, MOUSE_HARDWARE_ID)) return actions;

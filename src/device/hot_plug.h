@@ -4,6 +4,7 @@
 //   WM_DEVICECHANGE, device-interface arrival  -> OnDeviceArrival(name)
 //   WM_DEVICECHANGE, device-interface removal complete -> OnDeviceRemoval(name)
 //   WM_TIMER with TIMER_RECONNECT              -> OnReconnectTick()
+//   the main window's initialisation           -> OnStartup()
 #pragma once
 
 #include <array>
@@ -33,6 +34,10 @@ class HotPlugRules {
  public:
   explicit HotPlugRules(ReconnectableChannel& channel) : channel_(channel) {}
 
+  // The first open, with the mouse present: the channel is opened and the mode request sent.
+  // When the driver is not there yet (it may come up after the configurator, as at logon),
+  // the reconnect timer runs as after an arrival.
+  HotPlugActions OnStartup();
   // Notices about other devices do nothing.
   HotPlugActions OnDeviceArrival(std::u16string_view deviceName);
   HotPlugActions OnDeviceRemoval(std::u16string_view deviceName);

@@ -14,7 +14,9 @@ bool SystemPointerSettings::SetMouse(const std::array<int, 3>& values) {
 }
 
 bool SystemPointerSettings::SetMouseSpeed(uint32_t speed) {
-  return SystemParametersInfoW(SPI_SETMOUSESPEED, 0,
+  // The speed travels in the pointer argument; Wine reads it from the number argument, so
+  // it goes in both (Windows ignores the number for this setting).
+  return SystemParametersInfoW(SPI_SETMOUSESPEED, speed,
                                reinterpret_cast<void*>(static_cast<uintptr_t>(speed)),
                                kUpdateAndBroadcast) != FALSE;
 }

@@ -29,10 +29,20 @@ HWND CreateDriverWindow() {
 
 }  // namespace
 
-CUSBDriver::CUSBDriver(DriverPort& port, Pacer& pacer) : channel_(port, semaphore_, pacer) {}
+CUSBDriver::CUSBDriver(DriverPort& port, Pacer& pacer) : channel_(port, semaphore_, pacer) {
+  channel_.SetTrace([](std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    OutputDebugStringA(text.c_str());
+  });
+}
 
 CUSBDriver::~CUSBDriver() {
-  channel_.StopEventThread();
+  if (!channel_.StopEventThread()) {
+    // The driver holds the event thread in a read that does not return: the thread cannot be
+    // ended, and waiting for it would keep the program (and its single-instance mutex) alive.
+    ExitProcess(0);
+  }
   channel_.CloseChannel();
   if (hid_) CloseHandle(hid_);
   if (pavlix_) FreeLibrary(pavlix_);

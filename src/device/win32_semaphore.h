@@ -12,9 +12,11 @@ class Win32Semaphore final : public EventSemaphore {
   ~Win32Semaphore() override;
   Win32Semaphore(const Win32Semaphore&) = delete;
   Win32Semaphore& operator=(const Win32Semaphore&) = delete;
+  bool Usable() const override { return handle_ != nullptr; }
   uint32_t WireValue() const override;
   bool Release() override;
   void Acquire() override;
+  bool Wait() override;
 
  private:
   void* handle_;

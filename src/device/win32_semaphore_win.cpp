@@ -17,8 +17,10 @@ uint32_t Win32Semaphore::WireValue() const {
 
 bool Win32Semaphore::Release() { return handle_ && ReleaseSemaphore(handle_, 1, nullptr); }
 
-void Win32Semaphore::Acquire() {
-  if (handle_) WaitForSingleObject(handle_, INFINITE);
+void Win32Semaphore::Acquire() { Wait(); }
+
+bool Win32Semaphore::Wait() {
+  return handle_ && WaitForSingleObject(handle_, INFINITE) == WAIT_OBJECT_0;
 }
 
 }  // namespace t7

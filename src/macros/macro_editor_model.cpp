@@ -57,6 +57,7 @@ void MacroEditorModel::ShowEvents() {
     }
     eventRows_.push_back({*type, MacroEventValue(event)});
   }
+  if (!eventRows_.empty()) selectedEvent_ = eventRows_.size() - 1;
 }
 
 bool MacroEditorModel::SelectMacro(size_t row) {
@@ -73,9 +74,18 @@ bool MacroEditorModel::SelectMacro(size_t row) {
   return endedRecording;
 }
 
+bool MacroEditorModel::IdTaken(uint32_t id) {
+  for (const MacroListEntry& row : macroRows_) {
+    if (row.id == id) return true;
+  }
+  return store_.LoadMacro(id).has_value();
+}
+
 bool MacroEditorModel::NewMacro(uint32_t tickCount) {
   if (macroRows_.size() > kMaxNewMacroRows) return false;
-  macroRows_.push_back({tickCount & kMacroIdMask, LanguageText(u"str_new_macro")});
+  uint32_t id = tickCount & kMacroIdMask;
+  while (IdTaken(id)) id = (id + 1) & kMacroIdMask;
+  macroRows_.push_back({id, LanguageText(u"str_new_macro")});
   selectedMacro_ = macroRows_.size() - 1;
   rememberedMacro_ = selectedMacro_;
   ShowEvents();
@@ -118,6 +128,7 @@ bool MacroEditorModel::InsertKeyPair(uint32_t virtualKey) {
   if (!selectedEvent_ || virtualKey == 0) return false;
   auto at = eventRows_.begin() + static_cast<std::ptrdiff_t>(*selectedEvent_);
   eventRows_.insert(at, {{RowType::KeyDown, virtualKey}, {RowType::KeyUp, virtualKey}});
+  selectedEvent_ = *selectedEvent_ + 1;
   Save();
   return true;
 }
@@ -140,6 +151,7 @@ bool MacroEditorModel::InsertPause(std::u16string_view text) {
     eventRows_.insert(eventRows_.begin() + static_cast<std::ptrdiff_t>(at),
                       {RowType::Delay, *pause});
   }
+  // A merged pause keeps the selection where it was; a new row is selected as inserted.
   Save();
   return true;
 }
@@ -213,6 +225,7 @@ HookKeyResult MacroEditorModel::KeyFromHook(uint32_t virtualKey, bool released,
   }
   eventRows_.push_back(
       {released ? RowType::KeyUp : RowType::KeyDown, virtualKey & kMacroValueMask});
+  selectedEvent_ = eventRows_.size() - 1;
   ++recordedKeys_;
   lastKey_ = virtualKey;
   lastUp_ = released;

@@ -36,6 +36,8 @@ class MacroEditorModel {
 
   const std::vector<MacroListEntry>& MacroRows() const { return macroRows_; }
   std::optional<size_t> SelectedMacro() const { return selectedMacro_; }
+  // The selection follows the rows as the list shows them: a shown macro ends on its last
+  // row, a recorded or inserted row becomes the selection.
   const std::vector<EventRow>& EventRows() const { return eventRows_; }
   std::optional<size_t> SelectedEvent() const { return selectedEvent_; }
   const std::u16string& LoopText() const { return loopText_; }
@@ -49,8 +51,10 @@ class MacroEditorModel {
   // The user selected a macro row. A running recording is first saved into the macro it was
   // made for; true when that ended a recording. Selecting the remembered row does nothing.
   bool SelectMacro(size_t row);
-  // Adds and selects a new macro row named str_new_macro with the id tickCount & 0xFFFFFF;
-  // false (nothing added) while the list holds more than 100 rows.
+  // Adds and selects a new macro row named str_new_macro; false (nothing added) while the
+  // list holds more than 100 rows. Its id is tickCount & 0xFFFFFF, or the next one after it
+  // (wrapping within 24 bits) that neither a stored macro nor a listed row has, so that the
+  // first save of the new macro cannot overwrite another one.
   bool NewMacro(uint32_t tickCount);
   // The list changed the row's text in place; renames the stored record.
   void RenameMacroRow(size_t row, std::u16string_view text);
@@ -96,6 +100,7 @@ class MacroEditorModel {
  private:
   void ShowEvents();
   void ClearEvents();
+  bool IdTaken(uint32_t id);
   std::optional<uint32_t> PauseFromText(std::u16string_view text) const;
 
   CMacroStore& store_;

@@ -41,7 +41,7 @@ void XmlElementIndex::Reset(size_t textLength) {
 }
 
 uint32_t XmlElementIndex::Add() {
-  if (size_ == capacity_) Reserve(static_cast<uint64_t>(capacity_) + capacity_ / 2 + 1);
+  if (size_ == capacity_) Reserve(uint64_t{capacity_} + std::max<uint32_t>(capacity_ / 2, 1));
   (*this)[size_] = XmlElement{};
   return size_++;
 }

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "actions/device_event_action.h"
+#include "base/memory_settings_store.h"
+#include "buttons/function_catalogue.h"
+#include "config/default_profile.h"
+#include "config/memory_profile_files.h"
+#include "device/profile_upload.h"
+#include "tests/config/recording_fakes.h"
+#include "tests/device/device_fixture.h"
 
 namespace {
 
@@ -54,15 +64,75 @@ TEST(RunDeviceEventAction, DecodesKindAndIndexIntoOneAction) {
   }
 }
 
+class NoMacros final : public MacroSlotWriter {
+ public:
+  std::optional<int> WriteMacro(uint32_t, uint8_t) override { return std::nullopt; }
+};
+
+// Event codes as the event thread hands them over.
+class EventInbox {
+ public:
+  void operator()(uint32_t code) {
+    std::lock_guard lock(mutex_);
+    codes_.push_back(code);
+  }
+  std::vector<uint32_t> WaitFor(size_t n) {
+    for (int i = 0; i < 2000; ++i) {
+      {
+        std::lock_guard lock(mutex_);
+        if (codes_.size() >= n) return codes_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::lock_guard lock(mutex_);
+    return codes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<uint32_t> codes_;
+};
+
+// The mouse holds profile 1, whose middle button runs one program; profile 2, selected but
+// never applied, runs another there. A press runs the program of the profile shown.
 TEST(RunDeviceEventAction, ReadsThePathOfTheProfileShownAtTheTimeOfTheEvent) {
-  std::u16string shown = u"C:\\first.exe";
+  test::DeviceLink link;
+  MemorySettingsStore store;
+  MemoryProfileFiles files;
+  test::RecordingPrompts prompts;
+  test::RecordingWindow window;
+  files.AddFolder(u"C:\\T7");
+  ProfileManager profiles(store, files, prompts, u"C:\\T7\\");
+  profiles.LoadProfileTable(window);
+  auto runs = [](std::u16string path) {
+    ProfileRecord record = DefaultProfileRecord(u"");
+    record.buttons[2].functionCode = kFunctionAction;
+    record.buttons[2].function.actionWord = MakeActionWord(0xD0, 2);
+    record.buttons[2].function.path = std::move(path);
+    return record;
+  };
+  profiles.Active() = runs(u"C:\\first.exe");
+  std::vector<uint8_t> second = EncodeProfileRecord(runs(u"C:\\second.exe"));
+  second.push_back(0);
+  files.PutFile(u"C:\\T7\\Profile\\Profile2.cfg", second);
+
+  link.mouse.SetSignal([&](uint32_t) { link.semaphore.Release(); });
+  EventInbox inbox;
+  link.channel.StartEventThread(std::ref(inbox));
+  ASSERT_TRUE(link.channel.OpenChannel());
+  NoMacros noMacros;
+  ASSERT_TRUE(ApplyActiveProfile(link.Link(), profiles, noMacros, nullptr, nullptr));
+  ASSERT_TRUE(profiles.SwitchProfile(1, window, nullptr));  // shown, not sent
+  ASSERT_EQ(1u, profiles.ActiveIndex());
+
+  ASSERT_TRUE(link.mouse.Press(2).delivered);
+  std::vector<uint32_t> codes = inbox.WaitFor(1);
+  link.channel.StopEventThread();
+  ASSERT_EQ((std::vector<uint32_t>{0x4000D200}), codes);
   RecordingShell shell;
-  auto path = [&](int) { return shown; };
-  RunDeviceEventAction(Event(0xD0, 0), path, shell);
-  shown = u"C:\\second.exe";
-  RunDeviceEventAction(Event(0xD0, 0), path, shell);
-  EXPECT_EQ((std::vector<std::u16string>{u"open C:\\first.exe", u"open C:\\second.exe"}),
-            shell.calls);
+  RunDeviceEventAction(
+      codes[0], [&](int slot) { return profiles.Active().buttons[slot].function.path; }, shell);
+  EXPECT_EQ((std::vector<std::u16string>{u"open C:\\second.exe"}), shell.calls);
 }
 
 }  // namespace

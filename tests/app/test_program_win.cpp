@@ -1,5 +1,5 @@
 // A small program the configurator tests run through the mouse and tie to profiles: it writes
-// "<its own path>.ran", shows a window titled with its file name, brings itself to the front
+// "<its own path>.ran" holding its command line (UTF-16), shows a window titled with its file name, brings itself to the front
 // and ends on WM_CLOSE or after a minute.
 #include <windows.h>
 
@@ -21,7 +21,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   std::wstring self(path, n);
   HANDLE marker = CreateFileW((self + L".ran").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (marker != INVALID_HANDLE_VALUE) CloseHandle(marker);
+  if (marker != INVALID_HANDLE_VALUE) {
+    const wchar_t* commandLine = GetCommandLineW();
+    DWORD written = 0;
+    WriteFile(marker, commandLine, static_cast<DWORD>(wcslen(commandLine) * sizeof(wchar_t)),
+              &written, nullptr);
+    CloseHandle(marker);
+  }
   std::wstring title = self.substr(self.find_last_of(L'\\') + 1);
 
   WNDCLASSW wc{};

@@ -330,18 +330,36 @@ void ClickCancel(HWND bar) {
   ClickAt({r.left + 118, r.top + 15});
 }
 
+// The title of a shown top-level window of the process, or empty when it shows none.
+struct ShownWindow {
+  DWORD processId;
+  std::wstring title;
+  bool found;
+};
+BOOL CALLBACK FindShown(HWND window, LPARAM param) {
+  auto* req = reinterpret_cast<ShownWindow*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != req->processId || !IsWindowVisible(window)) return TRUE;
+  wchar_t title[256] = {};
+  GetWindowTextW(window, title, 256);
+  req->title = title;
+  req->found = true;
+  return FALSE;
+}
+
 TEST(CaptureCommandLine, EndsAtOnceWithoutAWindow) {
+  constexpr DWORD kAtOnceMs = 5000;  // a start of the program under Wine, with room to spare
   for (const wchar_t* arguments : {L"", L"-t screen -p", L"-t REGION"}) {
     CaptureRun run;
     ASSERT_TRUE(run.Start(arguments));
-    bool windowSeen = false;
+    ShownWindow shown{run.Pid(), L"", false};
     bool ended = WaitUntil([&] {
-      if (FindTopLevel(L"CapturoOverlay", true, run.Pid()) || FindTopLevel(L"Capturo", true, run.Pid()))
-        windowSeen = true;
+      if (!shown.found) EnumWindows(FindShown, reinterpret_cast<LPARAM>(&shown));
       return !run.process().Running();
-    }, kExitMs);
+    }, kAtOnceMs);
     EXPECT_TRUE(ended) << Narrow(arguments);
-    EXPECT_FALSE(windowSeen) << Narrow(arguments);
+    EXPECT_FALSE(shown.found) << Narrow(arguments) << ": " << Narrow(shown.title);
     EXPECT_EQ(run.folder().FileCount(), 0);
   }
 }
@@ -622,9 +640,15 @@ TEST(CaptureCancel, EmptySelectionShowsNoFileDialog) {
 TEST(CaptureSaving, AsksBeforeReplacingAFileTheDialogDidNotAskAbout) {
   CaptureRun run;
   {
-    std::ofstream old(run.folder().Unix(L"shot.png").c_str());
+    std::ofstream old(run.folder().Unix(L"shot.png").c_str(), std::ios::binary);
     old << "older picture";
   }
+  auto oldBytes = [&] {
+    std::ifstream in(run.folder().Unix(L"shot.png").c_str(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
   ASSERT_TRUE(run.Start(L"-t desktop"));
   HWND bar = run.SaveBar();
   ASSERT_NE(bar, nullptr);
@@ -640,7 +664,7 @@ TEST(CaptureSaving, AsksBeforeReplacingAFileTheDialogDidNotAskAbout) {
   dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(ControlText(GetDlgItem(dialog, kFileNameEdit)), L"shot");
-  EXPECT_EQ(Identify(run.folder(), L"shot.png").has_value(), false);
+  EXPECT_EQ(oldBytes(), "older picture");
   run.SaveAs(dialog, L"shot", 1);
   question = run.Wait(L"Warning");
   ASSERT_NE(question, nullptr);

@@ -153,10 +153,13 @@ TEST_F(ProgressWindow, IsTitledSizedToItsPictureAndTakesOnlyValuesInRange) {
       {50, 50, kFilled, kEmpty},
       {-3, 0, kEmpty, kEmpty},
   };
+  win::ClientDC screen(dialog.progressBar);
   for (const Case& c : cases) {
     dialog.SetProgress(c.requested);
-    EXPECT_EQ(dialog.lastRequested, c.requested);
     EXPECT_EQ(dialog.progressBar.position, c.position);
+    // Repainted at once: the window shows the new position before any message is handled.
+    EXPECT_EQ(GetPixel(screen, 2, 4), c.left) << c.requested;
+    EXPECT_EQ(GetPixel(screen, 257, 4), c.right) << c.requested;
     Rendering bar(dialog.progressBar);
     EXPECT_EQ(bar.At(2, 4), c.left) << c.requested;
     EXPECT_EQ(bar.At(257, 4), c.right) << c.requested;

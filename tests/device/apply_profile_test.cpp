@@ -165,6 +165,25 @@ TEST(ApplyProfile, ProfileThatCannotBeSavedIsAFailureAfterEverythingWasSent) {
   EXPECT_EQ(u.steps.tableSaves, 1);
 }
 
+TEST(ApplyProfile, ProfileTableThatCannotBeSavedIsAFailureButTheProfileIsStillSaved) {
+  struct Case {
+    bool tableWorks, profileWorks;
+    ApplyFailure failure;
+  };
+  for (Case c : {Case{false, true, ApplyFailure::kTableNotSaved},
+                 Case{false, false, ApplyFailure::kProfileNotSaved},
+                 Case{true, true, ApplyFailure::kNone}}) {
+    Upload u;
+    u.steps.tableSaveWorks = c.tableWorks;
+    u.steps.profileSaveWorks = c.profileWorks;
+    ApplyResult r = u.Apply();
+    EXPECT_EQ(r.failure, c.failure) << c.tableWorks << c.profileWorks;
+    EXPECT_EQ(r.ok(), c.tableWorks && c.profileWorks);
+    EXPECT_EQ(Requests(u.mouse.Log()).size(), 8u);
+    EXPECT_EQ(u.steps.profileSaves, 1);
+  }
+}
+
 std::array<SlotFunction, 7> SlotsWithMacroOnSlotZero() {
   auto slots = DefaultSlots();
   slots[0] = {std::nullopt, MakeImage(1, {0x0B, 0x04, 0x81, 0x04}), 3};

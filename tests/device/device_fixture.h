@@ -75,7 +75,7 @@ class ScriptedUploadSteps final : public ProfileUploadSteps {
   }
   bool SaveProfileTable() override {
     ++tableSaves;
-    return true;
+    return tableSaveWorks;
   }
   bool SaveActiveProfile() override {
     ++profileSaves;
@@ -85,6 +85,7 @@ class ScriptedUploadSteps final : public ProfileUploadSteps {
   int tableSaves = 0;
   int profileSaves = 0;
   bool profileSaveWorks = true;
+  bool tableSaveWorks = true;
 
  private:
   DriverChannel& channel_;

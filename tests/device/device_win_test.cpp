@@ -25,12 +25,29 @@ TEST(DeviceLinkOnWindows, WithoutTheMouseNothingIsPresentAndTheChannelStaysClose
 
 TEST(DeviceLinkOnWindows, EventThreadStartsWithoutTheHidLibraryAndReportsItMissing) {
   // The test program's folder has no Pavlix.dll.
-  MxlinkDriverPort port;
-  RecordingPacer pacer;
-  CUSBDriver driver(port, pacer);
-  EXPECT_FALSE(driver.StartEventThread(nullptr));
-  EXPECT_FALSE(driver.OpenHidCollection());
-  EXPECT_NE(FindWindowW(nullptr, L"ZelvoT9Drivers"), nullptr);
+  const DWORD self = GetCurrentProcessId();
+  ASSERT_EQ(harness::FindTopLevel(L"ZelvoT9Drivers", false, self), nullptr);
+  {
+    MxlinkDriverPort port;
+    RecordingPacer pacer;
+    CUSBDriver driver(port, pacer);
+    EXPECT_EQ(harness::FindTopLevel(L"ZelvoT9Drivers", false, self), nullptr);
+    EXPECT_FALSE(driver.StartEventThread(nullptr));
+    EXPECT_FALSE(driver.OpenHidCollection());
+    // The driver object's own window: a hidden 1 x 1 pop-up at (1, 1), made by this thread.
+    HWND window = harness::FindTopLevel(L"ZelvoT9Drivers", false, self);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+    harness::Placement p = harness::ReadPlacement(window);
+    EXPECT_FALSE(p.visible);
+    EXPECT_NE(p.style & WS_POPUP, 0);
+    EXPECT_EQ(p.rect.left, 1);
+    EXPECT_EQ(p.rect.top, 1);
+    EXPECT_EQ(p.rect.right - p.rect.left, 1);
+    EXPECT_EQ(p.rect.bottom - p.rect.top, 1);
+    EXPECT_EQ(GetParent(window), nullptr);
+  }
+  EXPECT_EQ(harness::FindTopLevel(L"ZelvoT9Drivers", false, self), nullptr);
 }
 
 TEST(Pavlix, NoVendorCollectionGivesNull) {

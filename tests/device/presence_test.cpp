@@ -64,6 +64,24 @@ TEST(HotPlugRules, ArrivalReopensAndStartsTheTimerOnlyWhenThatFails) {
   EXPECT_TRUE(rules.Reconnecting());
 }
 
+TEST(HotPlugRules, StartUpWithoutTheDriverRunsTheReconnectTimerAsAnArrivalWould) {
+  ScriptedChannel channel;
+  HotPlugRules rules(channel);
+  EXPECT_EQ(rules.OnStartup(), HotPlugActions{});
+  EXPECT_EQ(channel.modeRequests, 1);  // the start-up open is followed by the mode request
+  EXPECT_FALSE(rules.Reconnecting());
+
+  ScriptedChannel late;
+  late.openWorks = false;
+  HotPlugRules waiting(late);
+  EXPECT_TRUE(waiting.OnStartup().startReconnectTimer);
+  EXPECT_EQ(late.modeRequests, 0);
+  EXPECT_FALSE(waiting.OnReconnectTick().stopReconnectTimer);
+  late.openWorks = true;
+  EXPECT_TRUE(waiting.OnReconnectTick().stopReconnectTimer);
+  EXPECT_EQ(late.modeRequests, 1);
+}
+
 TEST(HotPlugRules, RemovalClosesTheOtherWindowsAndHidesTheMainWindow) {
   ScriptedChannel channel;
   HotPlugRules rules(channel);

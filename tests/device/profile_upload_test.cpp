@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "base/hex.h"
 #include "base/memory_settings_store.h"
 #include "buttons/button_map.h"
 #include "config/memory_profile_files.h"
@@ -89,23 +90,27 @@ TEST(ProfileUpload, SlotBySlotMapEqualsTheMapBuilderWithItsMacrosAndWaits) {
   u.profiles.Active().buttons[1].functionCode = 6;
   u.profiles.Active().buttons[4].functionCode = 6;
   u.profiles.Active().buttons[6].functionCode = 6;
-  u.profiles.ActiveEntry().macroIds[1] = 0x103;
-  u.profiles.ActiveEntry().macroIds[4] = 0;  // deleted: no word, number not used
-  u.profiles.ActiveEntry().macroIds[6] = 0x205;
-  ScriptedMacros reference;
-  RecordingPacer referencePacer;
-  ButtonMap expected = BuildButtonMap(u.profiles.Active(), u.profiles.ActiveEntry(), reference,
-                                      referencePacer);
+  u.profiles.ActiveEntry().macroIds[1] = 0x103;  // 3 slots
+  u.profiles.ActiveEntry().macroIds[4] = 0;      // deleted: no word, number not used
+  u.profiles.ActiveEntry().macroIds[6] = 0x205;  // 5 slots
   ActiveProfileUploadSteps steps(u.profiles, u.macros, u.pacer, nullptr);
   std::vector<int> slots;
-  EXPECT_EQ(steps.BuildButtonMap([&](int slot) { slots.push_back(slot); }), expected);
+  ButtonMap map = steps.BuildButtonMap([&](int slot) { slots.push_back(slot); });
+  EXPECT_EQ(HexBytes(map),
+            "0100f000"    // 0: left click
+            "09000103"    // 1: macro 1, 3 slots
+            "0100f200"    // 2: middle click
+            "07000300"    // 3: fixed entry
+            "0100f400"    // 4: slot 3
+            "00000000"    // 5: slot 4, its macro is gone
+            + std::string(64, '0') +  // 6..13
+            "0100f700"    // 14: wheel up
+            "09000205");  // 15: macro 2, 5 slots
   EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(u.macros.written, reference.written);
-  EXPECT_EQ(u.pacer.waits, referencePacer.waits);
-  EXPECT_EQ(expected[4], 0x09);
-  EXPECT_EQ(expected[6], 1);
-  EXPECT_EQ(expected[60], 0x09);
-  EXPECT_EQ(expected[62], 2);
+  EXPECT_EQ(u.macros.written, (std::vector<std::pair<uint32_t, uint8_t>>{
+                                  {0x103, 1}, {0, 2}, {0x205, 2}}));
+  // 3 ms after each word, and 3 ms more after each macro that was written.
+  EXPECT_EQ(u.pacer.waits, (std::vector<uint32_t>{3, 3, 3, 3, 3, 3, 3, 3}));
 }
 
 // Encodes recorded macros with the program's own encoder and uploads them.

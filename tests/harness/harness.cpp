@@ -2,6 +2,8 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+
 #include "win/gdiplus_win.h"
 
 namespace t7::harness {
@@ -181,13 +183,32 @@ CapturedRun RunCaptured(const std::wstring& program, const std::wstring& argumen
     return {STILL_ACTIVE, ""};
   }
   CloseHandle(writeEnd);
+  // Reads only what the pipe holds, so that a child that hangs (or a grandchild that keeps
+  // the pipe open) cannot hold the run past the deadline; a child still running then is ended.
+  const DWORD start = GetTickCount();
   char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
-    run.out.append(buffer, got);
+  bool ended = false;
+  for (;;) {
+    DWORD available = 0;
+    bool pipeOpen = PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) != 0;
+    if (pipeOpen && available > 0) {
+      DWORD got = 0;
+      if (!ReadFile(readEnd, buffer, std::min<DWORD>(available, sizeof(buffer)), &got, nullptr)) break;
+      run.out.append(buffer, got);
+      continue;
+    }
+    if (ended || !pipeOpen) break;
+    // One more look at the pipe after the end: what the child wrote last is in it by now.
+    ended = WaitForSingleObject(pi.hProcess, 10) == WAIT_OBJECT_0;
+    if (!ended && GetTickCount() - start >= timeoutMs) break;
   }
-  WaitForSingleObject(pi.hProcess, timeoutMs);
-  GetExitCodeProcess(pi.hProcess, &run.exitCode);
+  if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(pi.hProcess, &run.exitCode);
+  } else {
+    TerminateProcess(pi.hProcess, STILL_ACTIVE);
+    WaitForSingleObject(pi.hProcess, 5000);
+    run.exitCode = STILL_ACTIVE;
+  }
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   CloseHandle(readEnd);

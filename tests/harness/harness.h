@@ -49,7 +49,8 @@ class Process {
 };
 
 // Runs a console program to its end (bounded) and collects what it printed on stdout and
-// stderr; exitCode is 259 (STILL_ACTIVE) when it did not end in time.
+// stderr; a program still running after `timeoutMs` is ended, and exitCode is then 259
+// (STILL_ACTIVE).
 struct CapturedRun {
   DWORD exitCode = 0;
   std::string out;

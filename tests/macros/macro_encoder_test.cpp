@@ -166,9 +166,22 @@ TEST_F(MacroUploadTest, EncodeMacroReturnsTheSlotCountWhateverTheUpload) {
   EXPECT_TRUE(channel.commands.empty());
 
   EXPECT_EQ(3, t7::EncodeMacro(channel, pacer, 2, &record));
+  ASSERT_EQ(1u, channel.commands.size());
+  EXPECT_EQ((t7::DeviceCommand{0x13, 0x01, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00}),
+            channel.commands[0]);
+  std::vector<uint8_t> image(512, 0);
+  const uint8_t head[] = {0x00, 0x01, 0x0B, 0x04, 0x81, 0x04};
+  std::copy(std::begin(head), std::end(head), image.begin());
   ASSERT_EQ(1u, channel.chunkCalls.size());
-  EXPECT_EQ(t7::EncodeMacroImage(record).image[2], channel.chunkCalls[0][2]);
-  EXPECT_EQ(2, channel.commands[0][2]);
+  EXPECT_EQ(image, channel.chunkCalls[0]);
+
+  // A refused command or broken-off chunks leave the result as it was.
+  channel.commandSucceeds = false;
+  EXPECT_EQ(3, t7::EncodeMacro(channel, pacer, 3, &record));
+  channel.commandSucceeds = true;
+  channel.chunksSucceed = false;
+  EXPECT_EQ(3, t7::EncodeMacro(channel, pacer, 4, &record));
+  EXPECT_EQ(3u, channel.commands.size());
 }
 
 TEST_F(MacroUploadTest, SlotWriterLoadsEncodesAndUploads) {

@@ -98,6 +98,29 @@ TEST_F(VirtualHost, WindowButtonsPressPlugAndTakeTheDriverAway) {
   Screenshot(window_, L"virtual_t7_host");
   Click(window_, {470, 232});  // Plug in
   ASSERT_TRUE(WaitUntil([] { return State()["plugged"] == true; }, 5000));
+  Click(window_, {470, 260});  // Give the driver back
+  ASSERT_TRUE(WaitUntil([] { return State()["driver"] == true; }, 5000));
+
+  // "Press Side 2" plays that control as the mouse does: a control whose word reports back
+  // to the computer delivers its event through the driver.
+  std::unique_ptr<DevicePlatform> platform = MakeDevicePlatform();
+  Win32Semaphore semaphore;
+  RecordingPacer pacer;
+  DriverChannel channel(platform->Port(), semaphore, pacer);
+  std::atomic<uint32_t> lastEvent{0};
+  channel.StartEventThread([&](uint32_t code) { lastEvent = code; });
+  ASSERT_TRUE(channel.OpenChannel());
+  const uint8_t mapCommand[8] = {0x12, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00};
+  uint8_t map[64] = {};
+  const uint8_t captureWindow[4] = {0x06, 0x00, 0xCA, 0x01};
+  std::copy(std::begin(captureWindow), std::end(captureWindow), map + 4 * 5);  // entry 5
+  ASSERT_TRUE(channel.SendCommand(mapCommand));
+  ASSERT_TRUE(channel.SendChunks(map, sizeof map));
+  ASSERT_EQ(State()["buttonMap"].get<std::string>().substr(40, 8), "0600ca01");
+  Click(window_, {470, 134});  // Press Side 2
+  EXPECT_TRUE(WaitUntil([&] { return lastEvent == 0x4001CA00u; }, 10000)) << lastEvent;
+  channel.StopEventThread();
+  channel.CloseChannel();
 }
 
 // Records the device-change notices that reach a window of this thread.

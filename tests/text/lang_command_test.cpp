@@ -4,9 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "base/utf.h"
+#include "tests/text/language_keys_table.h"
 #include "tests/tools/tool_runner.h"
-#include "text/language.h"
 
 namespace {
 
@@ -19,10 +18,10 @@ TEST(LangCommand, PrintsEveryKeyInLoadingOrder) {
   EXPECT_EQ(true, json["wellFormed"]);
   EXPECT_EQ("UTF-8length ", json["result"].get<std::string>().substr(0, 12));
   const auto& strings = json["strings"];
-  ASSERT_EQ(133u, strings.size());
+  ASSERT_EQ(t7::test::kLanguageKeysInLoadingOrder.size(), strings.size());
   size_t i = 0;
   for (const auto& [key, value] : strings.items()) {
-    EXPECT_EQ(t7::ToUtf8(t7::LanguageKeys()[i++]), key);
+    EXPECT_EQ(t7::test::kLanguageKeysInLoadingOrder[i++], key);
     EXPECT_FALSE(value.get<std::string>().empty()) << key;
   }
   EXPECT_EQ("OK", strings["str_ok"]);

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 
 #include "base/utf.h"
+#include "tests/text/language_keys_table.h"
 #include "text/language.h"
 #include "text/xml_index_doc.h"
 
@@ -25,11 +25,10 @@ class LanguageFile : public testing::Test {
 
 TEST_F(LanguageFile, KeyListInLoadingOrder) {
   const auto keys = t7::LanguageKeys();
-  ASSERT_EQ(133u, keys.size());
-  EXPECT_EQ(u"str_program_title", keys.front());
-  EXPECT_EQ(u"str_led_speed_adjustment", keys.back());
-  EXPECT_EQ(std::set<std::u16string_view>(keys.begin(), keys.end()).size(), keys.size());
-  for (const auto key : keys) EXPECT_TRUE(key.starts_with(u"str_"));
+  ASSERT_EQ(t7::test::kLanguageKeysInLoadingOrder.size(), keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(t7::test::kLanguageKeysInLoadingOrder[i], t7::ToUtf8(keys[i])) << "key " << i;
+  }
 }
 
 TEST_F(LanguageFile, LookupRules) {
@@ -56,9 +55,11 @@ TEST_F(LanguageFile, LookupRules) {
 TEST_F(LanguageFile, MissingFileOrNoConfigLeavesEveryTextEmpty) {
   t7::SetLanguageText(u"str_ok", u"stale");
   t7::LoadLanguage(u"/no/such/folder/language.xml");
-  for (const auto key : t7::LanguageKeys()) EXPECT_EQ(u"", t7::LanguageText(key));
+  for (const auto key : t7::test::kLanguageKeysInLoadingOrder)
+    EXPECT_EQ(u"", t7::LanguageText(t7::FromUtf8(key))) << key;
   Load("<lang><str_ok>OK</str_ok></lang>");
-  for (const auto key : t7::LanguageKeys()) EXPECT_EQ(u"", t7::LanguageText(key));
+  for (const auto key : t7::test::kLanguageKeysInLoadingOrder)
+    EXPECT_EQ(u"", t7::LanguageText(t7::FromUtf8(key))) << key;
 }
 
 TEST_F(LanguageFile, MalformedFileIsUsedAsFarAsItGoes) {
@@ -86,16 +87,16 @@ TEST(ShippedLanguageFile, HasEveryKeyWithSoundFormatTexts) {
   EXPECT_TRUE(doc.BuildIndex()) << t7::ToUtf8(doc.ResultText());
   EXPECT_FALSE(doc.Utf8Mark());
   EXPECT_TRUE(doc.Text().starts_with(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-  for (const auto key : t7::LanguageKeys()) {
-    const std::u16string text = t7::LookupText(doc, key);
-    EXPECT_FALSE(text.empty()) << t7::ToUtf8(key);
+  for (const std::string_view key : t7::test::kLanguageKeysInLoadingOrder) {
+    const std::u16string text = t7::LookupText(doc, t7::FromUtf8(key));
+    EXPECT_FALSE(text.empty()) << key;
     const size_t percent = text.find(u'%');
-    if (key == u"str_msg2" || key == u"str_msg3") {
-      EXPECT_NE(std::u16string::npos, text.find(u"%s")) << t7::ToUtf8(key);
+    if (key == "str_msg2" || key == "str_msg3") {
+      EXPECT_NE(std::u16string::npos, text.find(u"%s")) << key;
       EXPECT_EQ(text.find(u"%s"), percent);
       EXPECT_EQ(std::u16string::npos, text.find(u'%', percent + 1));
     } else {
-      EXPECT_EQ(std::u16string::npos, percent) << t7::ToUtf8(key);  // never a format text
+      EXPECT_EQ(std::u16string::npos, percent) << key;  // never a format text
     }
   }
 }

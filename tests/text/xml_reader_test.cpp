@@ -229,7 +229,32 @@ TEST(XmlReaderIndex, LinksAndLengths) {
 }
 
 TEST(XmlReaderIndex, GrowsPastOneBlockWithStableNumbers) {
-  const uint32_t count = t7::XmlElementIndex::kBlockSize + 5000;
+  constexpr uint32_t kBlock = t7::XmlElementIndex::kBlockSize;
+  ASSERT_EQ(65536u, kBlock);
+  t7::XmlElementIndex index;
+  index.Reset(640);
+  EXPECT_EQ(1u, index.size());       // the document node
+  EXPECT_EQ(18u, index.capacity());  // text length / 64 + 8
+  while (index.size() < 18) index.Add();
+  index[17].start = 1717;
+  index.Add();
+  EXPECT_EQ(27u, index.capacity());  // grown by half
+  EXPECT_EQ(1717u, index[17].start);
+  // Records written before the index grows past its first and second blocks keep their
+  // number and what they hold; the records of a full block never move.
+  while (index.size() < kBlock) index.Add();
+  index[100].depth = 7;
+  index[kBlock - 1].start = 4242;
+  const t7::XmlElement* held = &index[kBlock - 1];
+  while (index.size() < 2 * kBlock + 5000) index.Add();
+  EXPECT_GE(index.capacity(), 2 * kBlock + 5000);
+  EXPECT_EQ(held, &index[kBlock - 1]);
+  EXPECT_EQ(4242u, held->start);
+  EXPECT_EQ(7u, index[100].depth);
+  EXPECT_EQ(1717u, index[17].start);
+  EXPECT_EQ(0u, index[2 * kBlock + 4999].start);  // new records start zeroed
+
+  const uint32_t count = kBlock + 5000;
   std::string xml = "<r>";
   for (uint32_t i = 0; i < count; ++i) xml += "<e/>";
   xml += "<last>end</last></r>";
@@ -237,11 +262,11 @@ TEST(XmlReaderIndex, GrowsPastOneBlockWithStableNumbers) {
   CXmlIndexDoc doc = Indexed(xml, &wellFormed);
   EXPECT_TRUE(wellFormed);
   ASSERT_EQ(count + 3, doc.Elements().size());
-  EXPECT_GE(doc.Elements().capacity(), doc.Elements().size());
   const uint32_t last = count + 2;
   EXPECT_EQ(u"last", doc.TagName(last));
   EXPECT_EQ(u"end", doc.ElementText(last));
   EXPECT_EQ(3u + 4u * count, doc.Elements()[last].start);
+  EXPECT_EQ(262139u, doc.Elements()[kBlock].start);  // after "<r>" and 65534 "<e/>"
   doc.Rewind();
   ASSERT_TRUE(doc.SeekChild(u"last"));
   EXPECT_EQ(last, doc.CurrentChild());
@@ -292,29 +317,45 @@ TEST(XmlReaderText, ElementTexts) {
 }
 
 TEST(XmlReaderText, NamedReferenceTable) {
+  struct Case {
+    std::u16string_view name;
+    char16_t character;
+  } cases[] = {
+      {u"quot", 0x22},     {u"amp", 0x26},      {u"lt", 0x3C},        {u"gt", 0x3E},
+      {u"apos", 0x27},     {u"nbsp", 0xA0},     {u"copy", 0xA9},      {u"reg", 0xAE},
+      {u"szlig", 0xDF},    {u"yuml", 0xFF},     {u"fnof", 0x192},     {u"thetasym", 0x3D1},
+      {u"hellip", 0x2026}, {u"euro", 0x20AC},   {u"trade", 0x2122},   {u"alefsym", 0x2135},
+      {u"loz", 0x25CA},    {u"hearts", 0x2665}, {u"rArr", 0x21D2},    {u"rarr", 0x2192},
+      // Pairs that differ only in case: each spelling its own letter, any other spelling of
+      // the name the capitalised one.
+      {u"Aring", 0xC5},    {u"aring", 0xE5},    {u"ARING", 0xC5},     {u"aRiNg", 0xC5},
+      {u"Eacute", 0xC9},   {u"eacute", 0xE9},   {u"EACUTE", 0xC9},
+      {u"Yuml", 0x178},    {u"YUML", 0x178},
+      {u"OElig", 0x152},   {u"oelig", 0x153},   {u"OELIG", 0x152},
+      {u"Scaron", 0x160},  {u"scaron", 0x161},
+      {u"Omega", 0x3A9},   {u"omega", 0x3C9},   {u"OMEGA", 0x3A9},
+      {u"Dagger", 0x2021}, {u"dagger", 0x2020}, {u"DAGGER", 0x2021},
+      {u"Prime", 0x2033},  {u"prime", 0x2032},
+      {u"lArr", 0x21D0},   {u"larr", 0x2190},   {u"LARR", 0x21D0},
+      {u"AMP", 0x26},      {u"Nbsp", 0xA0},     {u"EURO", 0x20AC},
+      {u"bogus", 0},       {u"", 0},            {u"ampx", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.character, t7::LookupNamedReference(c.name)) << t7::ToUtf8(c.name);
+  }
   const auto refs = t7::NamedReferences();
   EXPECT_EQ(253u, refs.size());
   size_t pairs = 0;
   for (const auto& ref : refs) {
-    EXPECT_EQ(ref.character, t7::LookupNamedReference(ref.name)) << t7::ToUtf8(ref.name);
     for (const auto& other : refs) {
-      if (&other == &ref || other.name.size() != ref.name.size()) continue;
+      if (other.name.size() != ref.name.size() || !(ref.name < other.name)) continue;
       bool sameFolded = true;
       for (size_t i = 0; i < ref.name.size(); ++i)
         sameFolded &= (ref.name[i] | 0x20) == (other.name[i] | 0x20);
-      if (sameFolded && ref.name < other.name) {
-        ++pairs;
-        // An all-capitals spelling of either gives the capitalised one.
-        std::u16string upper(ref.name);
-        for (auto& ch : upper) ch &= ~0x20;
-        EXPECT_EQ(ref.character, t7::LookupNamedReference(upper)) << t7::ToUtf8(upper);
-      }
+      if (sameFolded) ++pairs;
     }
   }
   EXPECT_EQ(64u, pairs);
-  EXPECT_EQ(u'\'', t7::LookupNamedReference(u"apos"));
-  EXPECT_EQ(u'\x20AC', t7::LookupNamedReference(u"euro"));
-  EXPECT_EQ(0, t7::LookupNamedReference(u"bogus"));
 }
 
 TEST(XmlReaderFile, LoadsAFileAndReportsAMissingOne) {

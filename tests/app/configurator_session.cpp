@@ -1,0 +1,192 @@
+#include "tests/app/configurator_session.h"
+
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <cwchar>
+
+#include "config/registry_settings_store.h"
+
+namespace t7::e2e {
+
+using namespace t7::harness;
+using nlohmann::json;
+
+std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
+
+CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
+
+std::vector<json> MouseLog() {
+  std::vector<json> lines;
+  std::string out = Vmouse(L"log").out;
+  size_t at = 0;
+  while (at < out.size()) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(json::parse(line, nullptr, false));
+    at = end + 1;
+  }
+  return lines;
+}
+
+int CountKind(const std::vector<json>& log, int kind) {
+  int n = 0;
+  for (const json& line : log) n += line.is_object() && line.value("kind", 0) == kind;
+  return n;
+}
+
+std::vector<std::string> Commands(const std::vector<json>& log) {
+  std::vector<std::string> out;
+  for (const json& line : log) {
+    if (line.is_object() && line.value("kind", 0) == 8) out.push_back(line.value("data", ""));
+  }
+  return out;
+}
+
+bool RateCommandSeen() {
+  for (const std::string& c : Commands(MouseLog())) {
+    if (c.rfind("01", 0) == 0) return true;
+  }
+  return false;
+}
+
+void KillProcesses(const wchar_t* exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
+    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
+    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+      TerminateProcess(p, 1);
+      WaitForSingleObject(p, 5000);
+      CloseHandle(p);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
+bool ProcessRunning(const wchar_t* exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  bool found = false;
+  for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !found; ok = Process32NextW(snapshot, &entry)) {
+    found = _wcsicmp(entry.szExeFile, exeName) == 0;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+std::wstring ControlText(HWND control) {
+  wchar_t text[300] = {};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(control, WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                      &ignored);
+  return text;
+}
+
+HWND FindDialog(const std::wstring& title, DWORD processId) {
+  for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", title.c_str()); w;
+       w = FindWindowExW(nullptr, w, L"#32770", title.c_str())) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == processId && IsWindowVisible(w)) return w;
+  }
+  return nullptr;
+}
+
+bool TrayIconPresent(HWND main) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = main;
+  data.uID = 0;
+  data.uFlags = NIF_TIP;
+  wcscpy(data.szTip, L"probe");
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != 0;
+}
+
+bool HasPages(HWND main) { return FindWindowExW(main, nullptr, L"#32770", nullptr) != nullptr; }
+
+void WriteProfileFile(const std::wstring& folder, int index, const ProfileRecord& record) {
+  std::wstring profiles = JoinPath(folder, L"Profile");
+  CreateDirectoryW(profiles.c_str(), nullptr);
+  std::vector<uint8_t> bytes = EncodeProfileRecord(record);
+  bytes.push_back(0);
+  std::wstring path = JoinPath(profiles, L"Profile" + std::to_wstring(index + 1) + L".cfg");
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(f);
+}
+
+void WriteTable(const ProfileTable& table) {
+  RegistrySettingsStore store;
+  store.CreateKey(u"Software\\ZELVO\\T7Mouse", kKeyAllAccess);
+  store.WriteValue(u"Software\\ZELVO\\T7Mouse", u"ConfigInfo", kValueBinary, EncodeProfileTable(table));
+}
+
+ProfileTable ReadTable() {
+  RegistrySettingsStore store;
+  auto value = store.ReadValue(u"Software\\ZELVO\\T7Mouse", u"ConfigInfo");
+  return value ? DecodeProfileTable(value->data) : ProfileTable{};
+}
+
+namespace {
+void DeleteProfileFolder(const std::wstring& folder) {
+  std::wstring profiles = JoinPath(folder, L"Profile");
+  for (int i = 1; i <= 5; ++i) {
+    DeleteFileW(JoinPath(profiles, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
+  }
+  RemoveDirectoryW(profiles.c_str());
+}
+}  // namespace
+
+void ConfiguratorSession::SetUp() {
+  KillProcesses(L"T7Mouse.exe");
+  if (!ProcessRunning(L"VirtualT7.exe")) {
+    ASSERT_TRUE(host_.Start(Dist(L"VirtualT7.exe")));
+  }
+  ASSERT_TRUE(WaitUntil([] { return Vmouse(L"state").exitCode == 0; }, kWait));
+  ASSERT_EQ(0u, Vmouse(L"reset").exitCode);
+  ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
+  DeleteProfileFolder(DistVirtualDir());
+}
+
+void ConfiguratorSession::TearDown() {
+  app_.Terminate();
+  KillProcesses(L"T7Mouse.exe");
+  KillProcesses(L"t7testapp.exe");
+  Vmouse(L"plug");
+  Vmouse(L"driver on");
+}
+
+HWND ConfiguratorSession::StartConfigurator(const std::wstring& folder) {
+  const std::wstring dir = folder.empty() ? DistVirtualDir() : folder;
+  EXPECT_TRUE(app_.Start(JoinPath(dir, L"T7Mouse.exe")));
+  HWND main = nullptr;
+  WaitUntil(
+      [&] {
+        main = FindTopLevel(kMainTitle, false, app_.Id());
+        if (!main) return false;
+        Placement p = ReadPlacement(main);
+        return !p.visible && p.toolWindow();
+      },
+      kWait);
+  return main;
+}
+
+HWND ConfiguratorSession::StartAndRestore() {
+  HWND main = StartConfigurator();
+  if (!main) return nullptr;
+  Post(main, WM_TRAY_CALLBACK, 0, 515);
+  return WaitUntil([&] { return ReadPlacement(main).visible; }, kWait) ? main : nullptr;
+}
+
+bool ConfiguratorSession::HideAndWait(HWND main) {
+  Post(main, 1798);  // WM_HIDE_CONFIG
+  return WaitUntil([&] { return !ReadPlacement(main).visible; }, kWait);
+}
+
+}  // namespace t7::e2e

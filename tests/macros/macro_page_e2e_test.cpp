@@ -1,0 +1,497 @@
+// The macro page of the configurator as a user gets it, against the virtual mouse under Wine:
+// a macro made, renamed in place, recorded through the real keyboard hook, edited, given to a
+// button and replayed by the mouse. After every step the record in the registry is the one
+// t7tool builds from the rows the page shows.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/hex.h"
+#include "buttons/function_catalogue.h"
+#include "config/default_profile.h"
+#include "config/profile_record.h"
+#include "config/registry_settings_store.h"
+#include "macros/macro_record.h"
+#include "tests/harness/harness.h"
+
+namespace t7 {
+namespace {
+
+using namespace t7::harness;
+using nlohmann::json;
+
+constexpr wchar_t kMainTitle[] = L"Zelvo T7 Mouse Driver Program";
+constexpr wchar_t kProgramKey[] = L"Software\\ZELVO\\T7Mouse";
+constexpr wchar_t kMacroRoot[] = L"Software\\ZELVO\\T7Mouse\\Macro\\";
+constexpr DWORD kWait = 20000;
+constexpr UINT WM_TRAY_CALLBACK = 1132;
+
+// The page's controls: the two lists and the edits by their numbers, the buttons by the
+// numbers the page gives them, with the centres of their rectangles (page coordinates).
+constexpr int kMacroListId = 256;
+constexpr int kEventListId = 257;
+constexpr int kLoopEditId = 1001;
+constexpr int kValueEditId = 1002;
+constexpr int kRecordId = 1105;
+constexpr int kInsertKeyChoiceId = 1107;
+constexpr POINT kNewMacro = {110, 314};
+constexpr POINT kInsertEvent = {330, 314};
+constexpr POINT kDeleteEvent = {357, 314};
+constexpr POINT kModifyEvent = {384, 314};
+constexpr POINT kRecord = {625, 84};
+constexpr POINT kPauseSwitch = {569, 117};
+constexpr POINT kInsertKeyChoice = {570, 172};
+constexpr POINT kInsertPauseChoice = {570, 199};
+constexpr POINT kOk = {698, 246};
+constexpr POINT kMousePageTab = {62, 71};   // main window
+constexpr POINT kMacroPageTab = {209, 71};  // main window
+constexpr POINT kPerformancePageTab = {111, 71};
+
+constexpr uint32_t kUp = 2, kDown = 3, kPause = 4;
+constexpr uint32_t kAnyPause = 0xFFFFFFFF;  // a recorded pause: its length is the clock's
+
+std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
+CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
+
+bool ProcessRunning(const wchar_t* exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  bool found = false;
+  for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !found; ok = Process32NextW(snapshot, &entry)) {
+    found = _wcsicmp(entry.szExeFile, exeName) == 0;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+void KillProcesses(const wchar_t* exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
+    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
+    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+      TerminateProcess(p, 1);
+      WaitForSingleObject(p, 5000);
+      CloseHandle(p);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, message, wParam, lParam, SMTO_BLOCK, 5000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+// WM_GETTEXT reads a control of another process (GetWindowText does not).
+std::wstring ControlText(HWND control) {
+  wchar_t text[128] = {};
+  Send(control, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+void SetControlText(HWND control, const wchar_t* text) {
+  Send(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// A key typed into a control of the program, through the program's own message loop.
+void PostKey(HWND control, WPARAM key) {
+  LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
+  Post(control, WM_KEYDOWN, key, scan | 1);
+  Post(control, WM_KEYUP, key, scan | 0xC0000001);
+}
+
+struct Row {
+  uint32_t kind;
+  uint32_t value;
+  std::wstring text;
+};
+
+std::vector<Row> ListRows(HWND list) {
+  std::vector<Row> rows;
+  LRESULT count = Send(list, LB_GETCOUNT);
+  for (LRESULT i = 0; i < count; ++i) {
+    uint32_t data = static_cast<uint32_t>(Send(list, LB_GETITEMDATA, static_cast<WPARAM>(i)));
+    wchar_t text[256] = {};
+    Send(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    rows.push_back({data >> 24, data & 0xFFFFFF, text});
+  }
+  return rows;
+}
+
+// The rows match (kind, value) pairs; kAnyPause matches a pause of any length.
+bool RowsAre(const std::vector<Row>& rows, const std::vector<std::pair<uint32_t, uint32_t>>& expected) {
+  if (rows.size() != expected.size()) return false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].kind != expected[i].first) return false;
+    if (expected[i].second != kAnyPause && rows[i].value != expected[i].second) return false;
+  }
+  return true;
+}
+
+std::string Describe(const std::vector<Row>& rows) {
+  std::string text;
+  for (const Row& r : rows) text += std::to_string(r.kind) + ":" + std::to_string(r.value) + " ";
+  return text;
+}
+
+std::wstring MacroKey(uint32_t id) {
+  wchar_t name[16];
+  swprintf(name, 16, L"%08x", id);
+  return std::wstring(kMacroRoot) + name;
+}
+
+std::optional<MacroRecord> StoredMacro(uint32_t id) {
+  auto value = ReadRegistryValue(HKEY_LOCAL_MACHINE, MacroKey(id), L"");
+  if (!value || value->type != REG_BINARY) return std::nullopt;
+  return DecodeMacroRecord(value->data);
+}
+
+// What t7tool builds from the rows with the loop text.
+json ToolBuild(const std::vector<Row>& rows, const std::wstring& loopText) {
+  std::wstring arguments = L"macro build --loop " + loopText;
+  const wchar_t* kinds[] = {L"", L"", L"up:", L"down:", L"delay:"};
+  for (const Row& r : rows) arguments += L" " + std::wstring(kinds[r.kind]) + std::to_wstring(r.value);
+  CapturedRun run = RunCaptured(JoinPath(BinDir(), L"t7tool.exe"), arguments);
+  return json::parse(run.out, nullptr, false);
+}
+
+std::optional<ProfileRecord> ReadProfileFile() {
+  HANDLE f = CreateFileW(Dist(L"Profile\\Profile1.cfg").c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<uint8_t> bytes(30000);
+  DWORD got = 0;
+  BOOL read = ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(f);
+  if (!read) return std::nullopt;
+  bytes.resize(got);
+  return DecodeProfileRecord(bytes);
+}
+
+class MacroPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KillProcesses(L"T7Mouse.exe");
+    if (!ProcessRunning(L"VirtualT7.exe")) {
+      ASSERT_TRUE(host_.Start(Dist(L"VirtualT7.exe")));
+    }
+    ASSERT_TRUE(WaitUntil([] { return Vmouse(L"state").exitCode == 0; }, kWait));
+    ASSERT_EQ(0u, Vmouse(L"reset").exitCode);
+    ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
+    DeleteProfileFolder();
+  }
+
+  void TearDown() override {
+    app_.Terminate();
+    KillProcesses(L"T7Mouse.exe");
+  }
+
+  static void DeleteProfileFolder() {
+    std::wstring folder = Dist(L"Profile");
+    for (int i = 1; i <= 5; ++i) {
+      DeleteFileW(JoinPath(folder, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
+    }
+    RemoveDirectoryW(folder.c_str());
+  }
+
+  // Starts the configurator, opens its window from the tray and returns the main window.
+  HWND StartAndRestore() {
+    if (!app_.Start(Dist(L"T7Mouse.exe"))) return nullptr;
+    HWND main = nullptr;
+    WaitUntil([&] {
+      main = FindTopLevel(kMainTitle, false, app_.Id());
+      return main && !ReadPlacement(main).visible && ReadPlacement(main).toolWindow();
+    }, kWait);
+    if (!main) return nullptr;
+    Post(main, WM_TRAY_CALLBACK, 0, 515);
+    WaitUntil([&] { return ReadPlacement(main).visible; }, kWait);
+    return main;
+  }
+
+  // The page child of the main window: the one holding the event list and the record button.
+  static HWND FindPage(HWND main) {
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (GetDlgItem(child, kEventListId) && GetDlgItem(child, kRecordId)) return child;
+    }
+    return nullptr;
+  }
+
+  // Starts the program and shows the macro page.
+  bool OpenMacroPage() {
+    main_ = StartAndRestore();
+    return main_ && ShowMacroPage();
+  }
+
+  // Shows the macro page of the running program and finds its controls.
+  bool ShowMacroPage() {
+    page_ = nullptr;
+    Click(main_, kMacroPageTab);
+    WaitUntil([&] {
+      page_ = FindPage(main_);
+      return page_ && IsWindowVisible(page_);
+    }, kWait);
+    if (!page_ || !IsWindowVisible(page_)) return false;
+    macros_ = GetDlgItem(page_, kMacroListId);
+    events_ = GetDlgItem(page_, kEventListId);
+    loopEdit_ = GetDlgItem(page_, kLoopEditId);
+    valueEdit_ = GetDlgItem(page_, kValueEditId);
+    record_ = GetDlgItem(page_, kRecordId);
+    return macros_ && events_ && loopEdit_ && valueEdit_ && record_;
+  }
+
+  void ClickEventRow(int row) { Click(page_, {418, 44 + 18 * row + 9}); }
+
+  bool WaitForRows(const std::vector<std::pair<uint32_t, uint32_t>>& expected) {
+    return WaitUntil([&] { return RowsAre(ListRows(events_), expected); }, kWait);
+  }
+
+  bool WaitForSelectedEvent(int row) {
+    return WaitUntil([&] { return Send(events_, LB_GETCURSEL) == row; }, kWait);
+  }
+
+  // The stored record of `id` is what t7tool builds from the rows the page shows, with the
+  // page's loop text, the macro's id and the name of its row.
+  void ExpectStoredAsShown(uint32_t id, const std::wstring& name) {
+    std::vector<Row> rows = ListRows(events_);
+    std::wstring loop = ControlText(loopEdit_);
+    json built = ToolBuild(rows, loop);
+    ASSERT_TRUE(built.is_object()) << Describe(rows);
+    ASSERT_EQ(rows.size(), built["rows"].size()) << "the page shows unmerged rows";
+    std::optional<MacroRecord> stored = StoredMacro(id);
+    ASSERT_TRUE(stored.has_value()) << "no record for the macro";
+    EXPECT_EQ(built["size"].get<uint32_t>(), stored->size) << Describe(rows);
+    EXPECT_EQ(0xE8E80010u, stored->signature);
+    EXPECT_EQ(id, stored->id);
+    EXPECT_EQ(built["loopCount"].get<uint32_t>(), stored->loopCount) << "loop text " << loop.size();
+    std::vector<std::string> events;
+    for (uint32_t e : stored->events) events.push_back(Hex32(e));
+    EXPECT_EQ(built["events"].get<std::vector<std::string>>(), events) << Describe(rows);
+    EXPECT_EQ(std::u16string(name.begin(), name.end()), stored->name);
+  }
+
+  Process host_;
+  Process app_;
+  HWND main_ = nullptr;
+  HWND page_ = nullptr;
+  HWND macros_ = nullptr;
+  HWND events_ = nullptr;
+  HWND loopEdit_ = nullptr;
+  HWND valueEdit_ = nullptr;
+  HWND record_ = nullptr;
+};
+
+TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
+  ASSERT_TRUE(OpenMacroPage());
+  EXPECT_EQ(0, Send(macros_, LB_GETCOUNT));
+
+  // A new macro opens its rename box at once; Enter there renames it, Space types nothing.
+  Click(page_, kNewMacro);
+  HWND rename = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (rename = FindWindowExW(macros_, nullptr, L"Edit", nullptr)) != nullptr; }, kWait));
+  EXPECT_EQ(L"New macro", ControlText(rename));
+  EXPECT_EQ(L"1", ControlText(loopEdit_));
+  SetControlText(rename, L"Reload");
+  PostKey(rename, VK_SPACE);
+  PostKey(rename, VK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return FindWindowExW(macros_, nullptr, L"Edit", nullptr) == nullptr; }, kWait));
+  std::vector<Row> macroRows = ListRows(macros_);
+  ASSERT_EQ(1u, macroRows.size());
+  EXPECT_EQ(L"Reload", macroRows[0].text);
+  const uint32_t id = macroRows[0].value;
+  EXPECT_FALSE(StoredMacro(id).has_value());  // stored from its first event on
+
+  // Recording with pauses: keys sent through the input system reach the page by the hook.
+  Click(page_, kRecord);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Stop recording"; }, kWait));
+  SendKeys({'A', 'B'});
+  ASSERT_TRUE(WaitForRows({{kDown, 0x41}, {kPause, kAnyPause}, {kUp, 0x41}, {kPause, kAnyPause},
+                           {kDown, 0x42}, {kPause, kAnyPause}, {kUp, 0x42}}))
+      << Describe(ListRows(events_));
+  Screenshot(main_, L"macro_page_recording");
+  Click(page_, kRecord);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Record"; }, kWait));
+  std::vector<Row> shown = ListRows(events_);
+  EXPECT_EQ(L"A", shown[0].text);
+  EXPECT_EQ(std::to_wstring(shown[1].value) + L"  ms", shown[1].text);
+  ExpectStoredAsShown(id, L"Reload");
+  Screenshot(main_, L"macro_page_recorded");
+
+  // With the pause switch on, a new recording holds key rows only.
+  Click(page_, kPauseSwitch);
+  Click(page_, kRecord);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Stop recording"; }, kWait));
+  ASSERT_TRUE(WaitForRows({}));
+  SendKeys({'C', 'D'});
+  ASSERT_TRUE(WaitForRows({{kDown, 0x43}, {kUp, 0x43}, {kDown, 0x44}, {kUp, 0x44}}))
+      << Describe(ListRows(events_));
+  Click(page_, kRecord);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Record"; }, kWait));
+  ExpectStoredAsShown(id, L"Reload");
+
+  // Insert a key above the first row: the key pressed shows in the value box.
+  ClickEventRow(0);
+  ASSERT_TRUE(WaitForSelectedEvent(0));
+  Click(page_, kInsertEvent);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) != 0; }, kWait));
+  Click(page_, kInsertKeyChoice);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  SendKeys({'E'});
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(valueEdit_) == L"E"; }, kWait));
+  Click(page_, kOk);
+  ASSERT_TRUE(WaitForRows({{kDown, 0x45}, {kUp, 0x45}, {kDown, 0x43}, {kUp, 0x43}, {kDown, 0x44},
+                           {kUp, 0x44}}))
+      << Describe(ListRows(events_));
+  EXPECT_FALSE(IsWindowVisible(valueEdit_));
+  ExpectStoredAsShown(id, L"Reload");
+
+  // Insert a pause of 300 ms above the third row.
+  ClickEventRow(2);
+  ASSERT_TRUE(WaitForSelectedEvent(2));
+  Click(page_, kInsertEvent);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) != 0; }, kWait));
+  Click(page_, kInsertPauseChoice);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  SetControlText(valueEdit_, L"300");
+  Screenshot(main_, L"macro_page_insert_area");
+  Click(page_, kOk);
+  ASSERT_TRUE(WaitForRows({{kDown, 0x45}, {kUp, 0x45}, {kPause, 300}, {kDown, 0x43}, {kUp, 0x43},
+                           {kDown, 0x44}, {kUp, 0x44}}))
+      << Describe(ListRows(events_));
+  EXPECT_EQ(L"300  ms", ListRows(events_)[2].text);
+  ExpectStoredAsShown(id, L"Reload");
+
+  // Modify the pause to 500 ms.
+  ClickEventRow(2);
+  ASSERT_TRUE(WaitForSelectedEvent(2));
+  Click(page_, kModifyEvent);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  SetControlText(valueEdit_, L"500");
+  Screenshot(main_, L"macro_page_modify");
+  Click(page_, kOk);
+  ASSERT_TRUE(WaitForRows({{kDown, 0x45}, {kUp, 0x45}, {kPause, 500}, {kDown, 0x43}, {kUp, 0x43},
+                           {kDown, 0x44}, {kUp, 0x44}}))
+      << Describe(ListRows(events_));
+  ExpectStoredAsShown(id, L"Reload");
+
+  // Delete the last two events.
+  for (int i = 0; i < 2; ++i) {
+    int last = static_cast<int>(Send(events_, LB_GETCOUNT)) - 1;
+    ClickEventRow(last);
+    ASSERT_TRUE(WaitForSelectedEvent(last));
+    Click(page_, kDeleteEvent);
+    ASSERT_TRUE(WaitUntil([&] { return Send(events_, LB_GETCOUNT) == last; }, kWait));
+  }
+  ASSERT_TRUE(WaitForRows({{kDown, 0x45}, {kUp, 0x45}, {kPause, 500}, {kDown, 0x43}, {kUp, 0x43}}));
+  ExpectStoredAsShown(id, L"Reload");
+
+  // The loop count: 70000 is mended to 65534 within the check's period and stored as 65533;
+  // then 3.
+  SetControlText(loopEdit_, L"70000");
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(loopEdit_) == L"65534"; }, 5000));
+  EXPECT_EQ(65533u, StoredMacro(id)->loopCount);
+  SetControlText(loopEdit_, L"3");
+  ExpectStoredAsShown(id, L"Reload");
+  EXPECT_EQ(3u, StoredMacro(id)->loopCount);
+
+  // Give the macro to the first side button through the profile, Apply, and press it.
+  app_.Terminate();
+  KillProcesses(L"T7Mouse.exe");
+  ProfileRecord profile = DefaultProfileRecord(u"");
+  profile.buttons[3].functionCode = kFunctionMacro;
+  profile.buttons[3].label = u"Reload";
+  {
+    std::wstring folder = Dist(L"Profile");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::vector<uint8_t> bytes = EncodeProfileRecord(profile);
+    bytes.push_back(0);
+    HANDLE f = CreateFileW(JoinPath(folder, L"Profile1.cfg").c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, f);
+    DWORD written = 0;
+    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+  }
+  ProfileTable table;
+  table.entries[0].active = 1;
+  table.entries[0].macroIds[3] = id;
+  RegistrySettingsStore settings;
+  ASSERT_TRUE(settings.CreateKey(u"Software\\ZELVO\\T7Mouse", kKeyAllAccess));
+  ASSERT_TRUE(settings.WriteValue(u"Software\\ZELVO\\T7Mouse", u"ConfigInfo", kValueBinary,
+                                  EncodeProfileTable(table)));
+
+  main_ = StartAndRestore();
+  ASSERT_NE(nullptr, main_);
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  Click(main_, {760, 524});  // Apply
+  ASSERT_TRUE(WaitUntil([] {
+    json state = json::parse(Vmouse(L"state").out, nullptr, false);
+    return state.is_object() && state["rate"] == 1;
+  }, kWait));
+  CapturedRun press = Vmouse(L"press 3");
+  json did = json::parse(press.out, nullptr, false);
+  ASSERT_EQ("macro", did.value("did", "")) << press.out;
+  EXPECT_EQ(3, did["loop"].get<int>());
+  // E is HID usage 0x08, C is 0x06; the 500 ms pause follows the release of E.
+  EXPECT_EQ(json::parse(R"(["down:0x08", "up:0x08", "wait:500", "down:0x06", "up:0x06"])"),
+            did["steps"])
+      << press.out;
+
+  // Renaming the macro relabels the button that uses it: an Apply from another page than the
+  // mouse page stores the new label in the profile file.
+  ASSERT_TRUE(ShowMacroPage());
+  ASSERT_EQ(1, Send(macros_, LB_GETCOUNT));
+  MovePointer(page_, {150, 44 + 9});  // the list finds the row to rename under the pointer
+  Post(macros_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(52, 9));
+  ASSERT_TRUE(WaitUntil([&] { return (rename = FindWindowExW(macros_, nullptr, L"Edit", nullptr)) != nullptr; }, kWait));
+  EXPECT_EQ(L"Reload", ControlText(rename));
+  SetControlText(rename, L"Fire");
+  PostKey(rename, VK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return StoredMacro(id) && StoredMacro(id)->name == u"Fire"; }, kWait));
+  Click(main_, kPerformancePageTab);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(page_); }, kWait));
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  Click(main_, {760, 524});  // Apply
+  ASSERT_TRUE(WaitUntil([&] {
+    std::optional<ProfileRecord> saved = ReadProfileFile();
+    return saved && saved->buttons[3].label == u"Fire";
+  }, kWait));
+}
+
+TEST_F(MacroPage, LeavingThePageWhileRecordingStopsAndSavesTheRecording) {
+  ASSERT_TRUE(OpenMacroPage());
+  Click(page_, kNewMacro);
+  HWND rename = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (rename = FindWindowExW(macros_, nullptr, L"Edit", nullptr)) != nullptr; }, kWait));
+  PostKey(rename, VK_ESCAPE);  // keeps the name
+  ASSERT_TRUE(WaitUntil([&] { return FindWindowExW(macros_, nullptr, L"Edit", nullptr) == nullptr; }, kWait));
+  std::vector<Row> macroRows = ListRows(macros_);
+  ASSERT_EQ(1u, macroRows.size());
+  EXPECT_EQ(L"New macro", macroRows[0].text);
+  const uint32_t id = macroRows[0].value;
+
+  Click(page_, kPauseSwitch);
+  Click(page_, kRecord);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Stop recording"; }, kWait));
+  SendKeys({'F'});
+  ASSERT_TRUE(WaitForRows({{kDown, 0x46}, {kUp, 0x46}})) << Describe(ListRows(events_));
+
+  Click(main_, kMousePageTab);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(page_); }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Record"; }, kWait));
+  ExpectStoredAsShown(id, L"New macro");
+  EXPECT_EQ((std::vector<uint32_t>{0xC0000046, 0xE0000046}), StoredMacro(id)->events);
+}
+
+}  // namespace
+}  // namespace t7
