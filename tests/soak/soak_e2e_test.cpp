@@ -299,6 +299,18 @@ class Soak : public ::testing::Test {
     return WaitUntil([&] { return ReadPlacement(main_).visible; }, 3000);
   }
 
+  // The main window shown and taking clicks, as a user sees it: no dialog of its own is up.
+  // A sent message returns once the window's thread waits for messages again, in its own loop
+  // or in a dialog's, which has disabled the window by then. Clicks are posted, and a posted
+  // click would reach a disabled window, which no user can click.
+  bool ReadyForClicks() {
+    if (!Restore()) return false;
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, kWait, &ignored)) return false;
+    AnswerStrayWindows();
+    return IsWindowEnabled(main_) && ReadPlacement(main_).visible;
+  }
+
   // Answers whatever window of the program is up besides the main window and the progress
   // window, as a user would with OK; counts them and notes the most seen at once.
   void AnswerStrayWindows() {
@@ -337,6 +349,9 @@ class Soak : public ::testing::Test {
   void WaitForUploadEnd() {
     WaitUntil([&] { return FindTopLevel(kProgressTitle, true, app_.Id()) != nullptr; }, 2000);
     WaitUntil([&] { return FindTopLevel(kProgressTitle, true, app_.Id()) == nullptr; }, kWait);
+    // Past the upload's handler: back in the main loop, or in the loop of the message it shows.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, kWait, &ignored);
   }
 
   // The profile shown now, from the name box (every profile's name is its own).
@@ -364,7 +379,7 @@ class Soak : public ::testing::Test {
     }
     AnswerStrayWindows();
     WaitForUploadEnd();
-    if (Restore()) Click(main_, kClose);
+    if (ReadyForClicks()) Click(main_, kClose);
     WaitUntil([&] { return !ReadPlacement(main_).visible; }, kWait);
   }
 
@@ -430,14 +445,14 @@ TEST_F(Soak, ConfiguratorSurvivesAHostileMouse) {
       Request({{"op", "plug"}});
     } else if (pick < 68) {
       ++actions["driver lost"];
-      const bool duringUpload = chance(50) && Restore();
+      const bool duringUpload = chance(50) && ReadyForClicks();
       if (duringUpload) Click(main_, kApply);
       Request({{"op", "driver"}, {"on", false}});
       WaitForUploadEnd();
       Request({{"op", "driver"}, {"on", true}});
     } else if (pick < 78) {
       ++actions["apply"];
-      if (Restore()) {
+      if (ReadyForClicks()) {
         const int refused = std::array<int, 4>{0, 0, 10, 60}[random() % 4];
         Request({{"op", "refuse"}, {"percent", refused}, {"seed", random()}});
         Click(main_, kApply);
@@ -447,7 +462,7 @@ TEST_F(Soak, ConfiguratorSurvivesAHostileMouse) {
       }
     } else if (pick < 83) {
       ++actions["reset"];
-      const std::optional<int> shown = Restore() ? ShownProfile() : std::nullopt;
+      const std::optional<int> shown = ReadyForClicks() ? ShownProfile() : std::nullopt;
       if (shown) {
         const int refused = chance(30) ? 60 : 0;
         Request({{"op", "refuse"}, {"percent", refused}, {"seed", random()}});
@@ -470,7 +485,7 @@ TEST_F(Soak, ConfiguratorSurvivesAHostileMouse) {
       }
     } else if (pick < 90) {
       ++actions["profile button"];
-      if (Restore()) Click(main_, kProfileButtons[random() % 5]);
+      if (ReadyForClicks()) Click(main_, kProfileButtons[random() % 5]);
     } else if (pick < 97) {
       ++actions["program in front"];
       const bool first = chance(50);
