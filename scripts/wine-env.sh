@@ -20,6 +20,17 @@ t7_prepare_prefix() {
     wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1
     wineserver -w
   fi
+  t7_link_cjk_font
+}
+
+# Chinese texts need a font with ideographs behind the dialog font, as a Chinese Windows has:
+# links Debian's WenQuanYi Micro Hei to DejaVu Sans, the face "MS Shell Dlg" resolves to in a
+# prefix without Wine's own fonts. Once per prefix.
+t7_link_cjk_font() {
+  grep -q '^"DejaVu Sans"=str(7):"wqy-microhei' "$WINEPREFIX/system.reg" 2>/dev/null && return 0
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v 'DejaVu Sans' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  wineserver -w
 }
 
 # Starts Xvfb on the first free display number from 90 and waits for its socket.
