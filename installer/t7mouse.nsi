@@ -8,8 +8,8 @@
 ;   /S                    silent install
 ;   /AUTOSTART=1|0        start the configurator with Windows (default: kept from the last
 ;                         install, else on)
-;   /LANGUAGE=en|zh-CN    the configurator's language (default: kept from the last install,
-;                         else the system's)
+;   /LANGUAGE=en|zh-CN    the configurator's language, and the wizard's (default: kept from
+;                         the last install, else the system's)
 ;   /D=folder             the installation folder; must come last, without quotes
 ; Command line of the uninstaller:
 ;   /S                    silent; keeps the profiles and macros
@@ -72,6 +72,7 @@ Var OptionsChinese
 !define MUI_FINISHPAGE_RUN "$INSTDIR\T7Mouse.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "$(RunNow)"
 
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom OptionsPage OptionsPageLeave
@@ -85,6 +86,8 @@ Page custom OptionsPage OptionsPageLeave
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
+LangString WelcomeText ${LANG_ENGLISH} "Setup will install the configurator of the Zelvo T7 gaming mouse and its screen-capture tool on this computer.$\r$\n$\r$\nIf the configurator is running, Setup closes it first. Profiles and macros you have made are kept.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_SIMPCHINESE} "安装程序将在本计算机上安装 Zelvo T7 游戏鼠标的配置程序及其屏幕截图工具。$\r$\n$\r$\n如果配置程序正在运行，安装程序会先将其关闭。您已创建的配置和宏将被保留。$\r$\n$\r$\n单击“下一步”继续。"
 LangString OptionsTitle ${LANG_ENGLISH} "Options"
 LangString OptionsTitle ${LANG_SIMPCHINESE} "选项"
 LangString OptionsSubtitle ${LANG_ENGLISH} "Choose how the configurator starts and which language it speaks."
@@ -205,6 +208,12 @@ Function .onInit
   ${GetOptions} $R0 "/LANGUAGE=" $0
   ${IfNot} ${Errors}
     StrCpy $ConfigLanguage $0
+    ; The wizard then speaks that language too.
+    ${If} $0 == "zh-CN"
+      StrCpy $LANGUAGE ${LANG_SIMPCHINESE}
+    ${ElseIf} $0 == "en"
+      StrCpy $LANGUAGE ${LANG_ENGLISH}
+    ${EndIf}
   ${EndIf}
   ; Defaults.
   ${If} $AutoStart == ""

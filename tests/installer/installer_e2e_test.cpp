@@ -172,6 +172,73 @@ std::wstring ProductVersion(const std::wstring& program) {
          std::to_wstring(HIWORD(info->dwProductVersionLS));
 }
 
+struct DialogSearch {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<DialogSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[32] = {};
+  GetClassNameW(hwnd, cls, 32);
+  if (pid == s->pid && IsWindowVisible(hwnd) && std::wstring(cls) == L"#32770") {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The visible top-level dialog of a process (the wizard), or null.
+HWND DialogOf(DWORD processId) {
+  DialogSearch search{processId, nullptr};
+  EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+struct ControlSearch {
+  const std::wstring* text;
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchControl(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<ControlSearch*>(param);
+  if (!IsWindowVisible(hwnd)) return TRUE;
+  wchar_t buffer[256] = {};
+  GetWindowTextW(hwnd, buffer, 256);
+  if ((s->id >= 0 && GetDlgCtrlID(hwnd) == s->id) || (s->id < 0 && *s->text == buffer)) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible control anywhere inside `window` whose text is `text` (or whose id is `id`).
+HWND VisibleControl(HWND window, const std::wstring& text, int id = -1) {
+  ControlSearch search{&text, id, nullptr};
+  EnumChildWindows(window, MatchControl, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForControl(HWND window, const std::wstring& text, int id = -1) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = VisibleControl(window, text, id)) != nullptr; }, 20000);
+  return found;
+}
+
+// Presses a wizard button (Next, Install and Finish are all id 1).
+void PressButton(HWND wizard, int id) {
+  HWND button = GetDlgItem(wizard, id);
+  PostMessageW(wizard, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+void SetChecked(HWND button, bool checked) {
+  if ((SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) != checked)
+    SendMessageW(button, BM_CLICK, 0, 0);
+}
+
 std::wstring SetupProgram() {
   std::wstring dir = JoinPath(BinDir(), L"..\\..\\release");
   WIN32_FIND_DATAW data;
@@ -335,8 +402,10 @@ TEST_F(Installer, SilentInstallPutsFilesShortcutsListEntryAndStartValueInPlace) 
 
   std::wstring program = JoinPath(kDefaultFolder, L"T7Mouse.exe");
   std::wstring uninstaller = JoinPath(kDefaultFolder, L"Uninstall.exe");
-  EXPECT_EQ(program, ShortcutTarget(JoinPath(MenuFolder(), L"T7 Mouse.lnk")));
-  EXPECT_EQ(uninstaller, ShortcutTarget(JoinPath(MenuFolder(), L"Uninstall T7 Mouse.lnk")));
+  // Named in the language the setup spoke: "T7 鼠标", "卸载 T7 鼠标".
+  EXPECT_EQ(program, ShortcutTarget(JoinPath(MenuFolder(), L"T7 \u9f20\u6807.lnk")));
+  EXPECT_EQ(uninstaller,
+            ShortcutTarget(JoinPath(MenuFolder(), L"\u5378\u8f7d T7 \u9f20\u6807.lnk")));
 
   EXPECT_EQ(L"Zelvo T7 Mouse", ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayName"));
   EXPECT_EQ(ProductVersion(JoinPath(DistDir(), L"T7Mouse.exe")),
@@ -362,6 +431,10 @@ TEST_F(Installer, ChosenFolderWithoutStartingWithWindowsInEnglish) {
   ASSERT_EQ(0u, RunSetup(L"/S /AUTOSTART=0 /LANGUAGE=en /D=" + std::wstring(kCustomFolder)));
   ExpectInstalled(kCustomFolder, L"lang/language.xml");
   EXPECT_FALSE(DirectoryExists(kDefaultFolder));
+  EXPECT_EQ(JoinPath(kCustomFolder, L"T7Mouse.exe"),
+            ShortcutTarget(JoinPath(MenuFolder(), L"T7 Mouse.lnk")));
+  EXPECT_EQ(JoinPath(kCustomFolder, L"Uninstall.exe"),
+            ShortcutTarget(JoinPath(MenuFolder(), L"Uninstall T7 Mouse.lnk")));
   EXPECT_EQ(std::wstring(kCustomFolder),
             ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation"));
   EXPECT_FALSE(ReadString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue).has_value());
@@ -445,5 +518,81 @@ TEST_F(Installer, UninstallToldToRemoveTheSettingsRemovesThemToo) {
   // The user's own folder above the installation stays.
   EXPECT_TRUE(DirectoryExists(L"C:\\Games"));
 }
+
+// The wizard a user clicks through, in each of its languages: welcome, folder, options,
+// progress, finish. Its pictures go into the user's guide.
+struct WizardCase {
+  const wchar_t* language;  // the command line's choice, which the wizard speaks too
+  bool wizardInChinese;
+  const wchar_t* startWithWindows;  // the options page's check box
+  const wchar_t* runNow;            // the finish page's check box
+  const wchar_t* otherLanguageFile; // what is installed when the other language is picked
+};
+
+void PrintTo(const WizardCase& c, std::ostream* out) {
+  *out << (c.wizardInChinese ? "Chinese wizard" : "English wizard");
+}
+
+constexpr wchar_t kChineseChoice[] = L"\u7b80\u4f53\u4e2d\u6587";
+constexpr wchar_t kEnglishChoice[] = L"English";
+
+class InstallerWizard : public Installer, public ::testing::WithParamInterface<WizardCase> {};
+
+TEST_P(InstallerWizard, OptionsChosenOnItsPageAreInstalled) {
+  const WizardCase& c = GetParam();
+  Process setup;
+  ASSERT_TRUE(setup.Start(setup_, std::wstring(L"/LANGUAGE=") + c.language));
+  HWND wizard = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (wizard = DialogOf(setup.Id())) != nullptr; }, kWait));
+  std::wstring suffix = std::wstring(L"_") + c.language;
+
+  ASSERT_NE(nullptr, WaitForControl(wizard, L"", 1));
+  Screenshot(wizard, L"installer_welcome" + suffix);
+  PressButton(wizard, 1);
+  HWND folder = WaitForControl(wizard, L"", 1019);
+  ASSERT_NE(nullptr, folder);
+  wchar_t path[MAX_PATH] = {};
+  SendMessageW(folder, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(path));
+  EXPECT_EQ(std::wstring(kDefaultFolder), path);
+  Screenshot(wizard, L"installer_folder" + suffix);
+  PressButton(wizard, 1);
+
+  // The options page: the other language than the wizard's, and no start with Windows.
+  HWND chinese = WaitForControl(wizard, kChineseChoice);
+  HWND english = WaitForControl(wizard, kEnglishChoice);
+  HWND autoStart = WaitForControl(wizard, c.startWithWindows);
+  ASSERT_TRUE(chinese && english && autoStart);
+  EXPECT_EQ(BST_CHECKED, SendMessageW(autoStart, BM_GETCHECK, 0, 0));
+  EXPECT_EQ(BST_CHECKED, SendMessageW(c.wizardInChinese ? chinese : english, BM_GETCHECK, 0, 0))
+      << "the page starts on the wizard's language";
+  SetChecked(autoStart, false);
+  SendMessageW(c.wizardInChinese ? english : chinese, BM_CLICK, 0, 0);
+  Screenshot(wizard, L"installer_options" + suffix);
+  PressButton(wizard, 1);
+
+  HWND runNow = WaitForControl(wizard, c.runNow);
+  ASSERT_NE(nullptr, runNow);
+  SetChecked(runNow, false);
+  Screenshot(wizard, L"installer_finish" + suffix);
+  PressButton(wizard, 1);
+  ASSERT_EQ(0u, setup.WaitForExit(kWait).value_or(STILL_ACTIVE));
+
+  ExpectInstalled(kDefaultFolder, c.otherLanguageFile);
+  EXPECT_FALSE(ReadString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue).has_value());
+  EXPECT_EQ(nullptr, FindTopLevel(kInfoTitle)) << "the configurator was started anyway";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, InstallerWizard,
+    ::testing::Values(
+        WizardCase{L"en", false,
+                   L"Start the configurator with Windows (it waits in the notification area)",
+                   L"Start the T7 Mouse configurator", L"lang/zh-CN/language.xml"},
+        WizardCase{L"zh-CN", true,
+                   L"\u968f Windows \u542f\u52a8\u914d\u7f6e\u7a0b\u5e8f\uff08\u5728\u901a"
+                   L"\u77e5\u533a\u57df\u4e2d\u8fd0\u884c\uff09",
+                   L"\u542f\u52a8 T7 \u9f20\u6807\u914d\u7f6e\u7a0b\u5e8f",
+                   L"lang/language.xml"}),
+    [](const auto& info) { return std::string(info.index == 0 ? "English" : "Chinese"); });
 
 }  // namespace
