@@ -23,13 +23,20 @@ t7_prepare_prefix() {
   t7_link_cjk_font
 }
 
-# Chinese texts need fonts with ideographs, as a Chinese Windows has: Debian's WenQuanYi Micro
-# Hei is linked behind DejaVu Sans (the face "MS Shell Dlg" resolves to in a prefix without
-# Wine's own fonts) and stands in for SimSun. Once per prefix.
+# Chinese texts need a font with ideographs behind the dialog font, as a Chinese Windows has:
+# links Debian's WenQuanYi Micro Hei behind DejaVu Sans, the face "MS Shell Dlg" resolves to
+# in a prefix without Wine's own fonts. Once per prefix.
 t7_link_cjk_font() {
-  grep -q '^"SimSun"="WenQuanYi Micro Hei"' "$WINEPREFIX/user.reg" 2>/dev/null && return 0
+  grep -q '^"DejaVu Sans"=str(7):"wqy-microhei' "$WINEPREFIX/system.reg" 2>/dev/null && return 0
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
     /v 'DejaVu Sans' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  wineserver -w
+}
+
+# Lets WenQuanYi Micro Hei stand in for SimSun, the face the setup program's Chinese wizard
+# asks for. Only for the setup program's prefix: with it, the configurator's progress window
+# (GDI+ text) stops Apply under Wine.
+t7_replace_simsun() {
   local face
   for face in SimSun '宋体'; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
