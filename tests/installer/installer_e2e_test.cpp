@@ -222,6 +222,35 @@ HWND VisibleControl(HWND window, const std::wstring& text, int id = -1) {
   return search.found;
 }
 
+struct TitledDialogSearch {
+  const wchar_t* title;
+  int controlId;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTitledDialog(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<TitledDialogSearch*>(param);
+  wchar_t cls[32] = {}, title[128] = {};
+  GetClassNameW(hwnd, cls, 32);
+  GetWindowTextW(hwnd, title, 128);
+  std::wstring text = title;
+  while (!text.empty() && text.back() == L' ') text.pop_back();  // the wizard's ends in a blank
+  if (IsWindowVisible(hwnd) && std::wstring(cls) == L"#32770" && text == s->title &&
+      VisibleControl(hwnd, L"", s->controlId) != nullptr) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible top-level dialog of that title holding a visible control of that id, of any
+// process (the uninstaller runs from a copy of itself).
+HWND TitledDialogWith(const wchar_t* title, int controlId) {
+  TitledDialogSearch search{title, controlId, nullptr};
+  EnumWindows(MatchTitledDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 HWND WaitForControl(HWND window, const std::wstring& text, int id = -1) {
   HWND found = nullptr;
   WaitUntil([&] { return (found = VisibleControl(window, text, id)) != nullptr; }, 20000);
@@ -594,5 +623,54 @@ INSTANTIATE_TEST_SUITE_P(
                    L"\u542f\u52a8 T7 \u9f20\u6807\u914d\u7f6e\u7a0b\u5e8f",
                    L"lang/language.xml"}),
     [](const auto& info) { return std::string(info.index == 0 ? "English" : "Chinese"); });
+
+// The uninstaller a user starts from the Start menu: its confirmation page, then the question
+// about the profiles and macros, answered both ways.
+class InteractiveUninstall : public Installer, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InteractiveUninstall, AsksWhetherToDeleteTheSettings) {
+  const bool deleteThem = GetParam();
+  const wchar_t* title = L"Zelvo T7 Mouse Uninstall";
+  ASSERT_EQ(0u, RunSetup(L"/S /LANGUAGE=en"));
+  ChangeSettings(kDefaultFolder);
+  Process uninstaller;
+  ASSERT_TRUE(uninstaller.Start(JoinPath(kDefaultFolder, L"Uninstall.exe")));
+  HWND wizard = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    wizard = TitledDialogWith(title, 1);
+    return wizard && VisibleControl(wizard, L"&Uninstall") != nullptr;
+  }, kWait));
+  PressButton(wizard, 1);
+
+  HWND question = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (question = TitledDialogWith(title, IDYES)) != nullptr; },
+                        kWait));
+  if (deleteThem) Screenshot(question, L"uninstaller_question_en");
+  PressButton(question, deleteThem ? IDYES : IDNO);
+
+  // Close, once the work is done and the button can be pressed.
+  ASSERT_TRUE(WaitUntil([&] {
+    HWND close = VisibleControl(wizard, L"&Close");
+    return close && IsWindowEnabled(close);
+  }, kWait));
+  ASSERT_TRUE(WaitUntil([&] {
+    if (IsWindow(wizard)) PressButton(wizard, 1);
+    return !IsWindow(wizard);
+  }, kWait));
+  ASSERT_TRUE(WaitUntil([] { return !FileExists(JoinPath(kDefaultFolder, L"Uninstall.exe")); },
+                        kWait));
+
+  ExpectProgramRemoved(kDefaultFolder);
+  if (deleteThem) {
+    EXPECT_FALSE(DirectoryExists(kDefaultFolder));
+    EXPECT_FALSE(DirectoryExists(kMakerFolder)) << "the maker's empty folder stays behind";
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kSettingsKey));
+  } else {
+    ExpectSettingsKept(kDefaultFolder);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, InteractiveUninstall, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Yes" : "No"); });
 
 }  // namespace
