@@ -68,6 +68,13 @@ Var OptionsChinese
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; Drawn by installer/art/wizard_pictures.py in the configurator's look (paths are relative
+; to this folder, where makensis works).
+!define MUI_WELCOMEFINISHPAGE_BITMAP "wizard.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "wizard.bmp"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "header.bmp"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\T7Mouse.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "$(RunNow)"
@@ -90,7 +97,7 @@ LangString WelcomeText ${LANG_ENGLISH} "Setup will install the configurator of t
 LangString WelcomeText ${LANG_SIMPCHINESE} "安装程序将在本计算机上安装 Zelvo T7 游戏鼠标的配置程序及其屏幕截图工具。$\r$\n$\r$\n如果配置程序正在运行，安装程序会先将其关闭。您已创建的配置和宏将被保留。$\r$\n$\r$\n单击“下一步”继续。"
 LangString OptionsTitle ${LANG_ENGLISH} "Options"
 LangString OptionsTitle ${LANG_SIMPCHINESE} "选项"
-LangString OptionsSubtitle ${LANG_ENGLISH} "Choose how the configurator starts and which language it speaks."
+LangString OptionsSubtitle ${LANG_ENGLISH} "How the configurator starts, and its language."
 LangString OptionsSubtitle ${LANG_SIMPCHINESE} "选择配置程序的启动方式和显示语言。"
 LangString AutoStartText ${LANG_ENGLISH} "Start the configurator with Windows (it waits in the notification area)"
 LangString AutoStartText ${LANG_SIMPCHINESE} "随 Windows 启动配置程序（在通知区域中运行）"
