@@ -2,7 +2,6 @@
 // mouse: it speaks Chinese on every page, in its reset question and its tray menu. The
 // pictures are kept for people to check the texts (and for the user's guide).
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -48,25 +47,11 @@ bool CopyTree(const std::wstring& from, const std::wstring& to) {
   return ok;
 }
 
-void KillProcesses(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(p, 1);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-  CloseHandle(snapshot);
-}
-
-std::wstring ControlText(HWND control) {
-  wchar_t text[128] = {};
+// The name box belongs to another process: GetWindowText cannot read it, WM_GETTEXT can.
+std::wstring NameBoxText(HWND nameBox) {
+  wchar_t text[64] = {};
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+  SendMessageTimeoutW(nameBox, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
                       &ignored);
   return text;
 }
@@ -74,7 +59,8 @@ std::wstring ControlText(HWND control) {
 class ChineseConfigurator : public ::testing::Test {
  protected:
   void SetUp() override {
-    KillProcesses(L"T7Mouse.exe");
+    // Every other test ends its configurator; one left running would take this start's place.
+    ASSERT_EQ(nullptr, FindTopLevel(kMainTitle));
     std::wstring folder = ChineseFolder();
     ASSERT_TRUE(CopyTree(DistVirtualDir(), folder));
     ASSERT_TRUE(CopyFileW(SourceFile(L"lang/zh-CN/language.xml").c_str(),
@@ -91,10 +77,7 @@ class ChineseConfigurator : public ::testing::Test {
     }, kWait));
   }
 
-  void TearDown() override {
-    app_.Terminate();
-    KillProcesses(L"T7Mouse.exe");
-  }
+  void TearDown() override { app_.Terminate(); }
 
   Process host_;
   Process app_;
@@ -112,7 +95,7 @@ TEST_F(ChineseConfigurator, SpeaksChineseOnEveryPage) {
 
   // A first start names profile 1 from the language file: "配置 1".
   HWND nameBox = GetDlgItem(main, 1000);
-  EXPECT_EQ(L"\u914d\u7f6e 1", ControlText(nameBox));
+  EXPECT_EQ(L"\u914d\u7f6e 1", NameBoxText(nameBox));
 
   const wchar_t* pages[4] = {L"configurator_mouse_page_zh-CN",
                              L"configurator_performance_page_zh-CN",
@@ -132,7 +115,7 @@ TEST_F(ChineseConfigurator, SpeaksChineseOnEveryPage) {
   EXPECT_FALSE(Screenshot(question, L"configurator_reset_confirmation_zh-CN").empty());
   Post(question, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   ASSERT_TRUE(WaitForWindowGone(kInfoTitle, kWait));
-  EXPECT_EQ(L"\u914d\u7f6e 1", ControlText(nameBox));
+  EXPECT_EQ(L"\u914d\u7f6e 1", NameBoxText(nameBox));
 
   // The tray menu's exit entry ends the program.
   Post(main, WM_COMMAND, 0x6001, 0);
