@@ -76,8 +76,9 @@ Var OptionsChinese
 !define MUI_HEADERIMAGE_RIGHT
 !define MUI_HEADERIMAGE_BITMAP "header.bmp"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\T7Mouse.exe"
+!define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "$(RunNow)"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartConfigurator
 
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
@@ -280,6 +281,12 @@ Function OptionsPageLeave
   ${EndIf}
 FunctionEnd
 
+; Only the setup runs with administrator rights: the configurator is started through the
+; desktop's shell, so it runs as the user like every later start.
+Function StartConfigurator
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\T7Mouse.exe"'
+FunctionEnd
+
 Section "-Program"
   Call CloseConfigurator
   SetOutPath "$INSTDIR"
@@ -384,6 +391,8 @@ Section "Uninstall"
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   Delete "$INSTDIR\Uninstall.exe"
+  ; An empty profile folder holds no settings: the configurator never saved one there.
+  RMDir "$INSTDIR\Profile"
   RMDir "$INSTDIR"
   ; The maker's folder under Program Files, when it is left empty (never a folder of the user's).
   ${If} "$INSTDIR" == "$PROGRAMFILES\Zelvo\T7Mouse"

@@ -536,6 +536,13 @@ TEST_F(Installer, SilentUninstallRemovesEverythingButTheSettings) {
   ExpectSettingsKept(kDefaultFolder);
 }
 
+TEST_F(Installer, SilentUninstallOfAnUnusedInstallationLeavesNoFolder) {
+  ASSERT_EQ(0u, RunSetup(L"/S"));
+  ASSERT_TRUE(Uninstall(kDefaultFolder, L"/S"));
+  ExpectProgramRemoved(kDefaultFolder);
+  EXPECT_TRUE(WaitUntil([] { return !DirectoryExists(kMakerFolder); }, kWait));
+}
+
 TEST_F(Installer, UninstallToldToRemoveTheSettingsRemovesThemToo) {
   CreateDirectoryW(L"C:\\Games", nullptr);
   ASSERT_EQ(0u, RunSetup(L"/S /AUTOSTART=1 /D=" + std::wstring(kCustomFolder)));
@@ -556,6 +563,7 @@ struct WizardCase {
   const wchar_t* startWithWindows;  // the options page's check box
   const wchar_t* runNow;            // the finish page's check box
   const wchar_t* otherLanguageFile; // what is installed when the other language is picked
+  bool startAtTheEnd;               // leaves the finish page's check box ticked
 };
 
 void PrintTo(const WizardCase& c, std::ostream* out) {
@@ -601,14 +609,23 @@ TEST_P(InstallerWizard, OptionsChosenOnItsPageAreInstalled) {
 
   HWND runNow = WaitForControl(wizard, c.runNow);
   ASSERT_NE(nullptr, runNow);
-  SetChecked(runNow, false);
+  EXPECT_EQ(BST_CHECKED, SendMessageW(runNow, BM_GETCHECK, 0, 0));
+  SetChecked(runNow, c.startAtTheEnd);
   Screenshot(wizard, L"installer_finish" + suffix);
   PressButton(wizard, 1);
   ASSERT_EQ(0u, setup.WaitForExit(kWait).value_or(STILL_ACTIVE));
 
   ExpectInstalled(kDefaultFolder, c.otherLanguageFile);
   EXPECT_FALSE(ReadString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue).has_value());
-  EXPECT_EQ(nullptr, FindTopLevel(kInfoTitle)) << "the configurator was started anyway";
+  if (c.startAtTheEnd) {
+    // Started after the setup ended; without the mouse it says so.
+    HWND info = WaitForWindow(kInfoTitle, kWait, true);
+    ASSERT_NE(nullptr, info) << "the configurator was not started";
+    Post(info, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitForWindowGone(kInfoTitle, kWait));
+  } else {
+    EXPECT_EQ(nullptr, FindTopLevel(kInfoTitle)) << "the configurator was started anyway";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -616,12 +633,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WizardCase{L"en", false,
                    L"Start the configurator with Windows (it waits in the notification area)",
-                   L"Start the T7 Mouse configurator", L"lang/zh-CN/language.xml"},
+                   L"Start the T7 Mouse configurator", L"lang/zh-CN/language.xml", false},
         WizardCase{L"zh-CN", true,
                    L"\u968f Windows \u542f\u52a8\u914d\u7f6e\u7a0b\u5e8f\uff08\u5728\u901a"
                    L"\u77e5\u533a\u57df\u4e2d\u8fd0\u884c\uff09",
                    L"\u542f\u52a8 T7 \u9f20\u6807\u914d\u7f6e\u7a0b\u5e8f",
-                   L"lang/language.xml"}),
+                   L"lang/language.xml", true}),
     [](const auto& info) { return std::string(info.index == 0 ? "English" : "Chinese"); });
 
 // The uninstaller a user starts from the Start menu: its confirmation page, then the question
