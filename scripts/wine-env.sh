@@ -34,8 +34,8 @@ t7_link_cjk_font() {
 }
 
 # Lets WenQuanYi Micro Hei stand in for SimSun, the face the setup program's Chinese wizard
-# asks for. Only for the setup program's prefix: with it, the configurator's progress window
-# (GDI+ text) stops Apply under Wine.
+# asks for. Only for the setup program's prefix: with it in the shared prefix, the
+# configurator's Apply (the one with the progress window) no longer reached the virtual mouse.
 t7_replace_simsun() {
   local face
   for face in SimSun '宋体'; do
