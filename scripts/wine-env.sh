@@ -20,6 +20,29 @@ t7_prepare_prefix() {
     wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1
     wineserver -w
   fi
+  t7_link_cjk_font
+}
+
+# Chinese texts need a font with ideographs behind the dialog font, as a Chinese Windows has:
+# links Debian's WenQuanYi Micro Hei behind DejaVu Sans, the face "MS Shell Dlg" resolves to
+# in a prefix without Wine's own fonts. Once per prefix.
+t7_link_cjk_font() {
+  grep -q '^"DejaVu Sans"=str(7):"wqy-microhei' "$WINEPREFIX/system.reg" 2>/dev/null && return 0
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v 'DejaVu Sans' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  wineserver -w
+}
+
+# Lets WenQuanYi Micro Hei stand in for SimSun, the face the setup program's Chinese wizard
+# asks for. Only for the setup program's prefix: with it in the shared prefix, the
+# configurator's Apply (the one with the progress window) no longer reached the virtual mouse.
+t7_replace_simsun() {
+  local face
+  for face in SimSun '宋体'; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+      /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  done
+  wineserver -w
 }
 
 # Starts Xvfb on the first free display number from 90 and waits for its socket.

@@ -1,0 +1,401 @@
+; Setup program of the T7 companion software: installs the configurator, the capture tool, the
+; three libraries, the skins and one language file per machine under Program Files.
+;
+; Built by scripts/package:  makensis -DDIST=<dist folder> -DLANGROOT=<lang folder>
+;                                     -DICON=<t7mouse.ico> -DOUTDIR=<output folder> t7mouse.nsi
+;
+; Command line of the setup program (besides the wizard):
+;   /S                    silent install
+;   /AUTOSTART=1|0        start the configurator with Windows (default: kept from the last
+;                         install, else on)
+;   /LANGUAGE=en|zh-CN    the configurator's language, and the wizard's (default: kept from
+;                         the last install, else the system's)
+;   /D=folder             the installation folder; must come last, without quotes
+; Command line of the uninstaller:
+;   /S                    silent; keeps the profiles and macros
+;   /REMOVESETTINGS       deletes the profiles and macros too, without asking
+
+Unicode true
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include nsDialogs.nsh
+!include WinMessages.nsh
+
+!ifndef DIST | LANGROOT | ICON | OUTDIR
+  !error "DIST, LANGROOT, ICON and OUTDIR must be defined (scripts/package does it)"
+!endif
+
+; The version is the one the configurator carries in its version resource.
+!getdllversion "${DIST}/T7Mouse.exe" T7VER_
+!define VERSION "${T7VER_1}.${T7VER_2}.${T7VER_3}"
+
+!define PRODUCT "Zelvo T7 Mouse"
+!define PUBLISHER "ZELVO"
+!define MAIN_WINDOW "Zelvo T7 Mouse Driver Program"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\ZelvoT7Mouse"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "Zelvo T7 Mouse"
+!define SETTINGS_KEY "Software\ZELVO\T7Mouse"
+!define MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
+
+Name "${PRODUCT}"
+OutFile "${OUTDIR}/T7MouseSetup-${VERSION}.exe"
+InstallDir "$PROGRAMFILES\Zelvo\T7Mouse"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "${T7VER_1}.${T7VER_2}.${T7VER_3}.${T7VER_4}"
+VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} Setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+
+Var AutoStart        ; 1 or 0
+Var ConfigLanguage   ; en or zh-CN
+Var RemoveSettings   ; uninstaller: 1 deletes the profiles and macros
+Var OptionsAutoStart
+Var OptionsEnglish
+Var OptionsChinese
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+; Drawn by installer/art/wizard_pictures.py in the configurator's look (paths are relative
+; to this folder, where makensis works).
+!define MUI_WELCOMEFINISHPAGE_BITMAP "wizard.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "wizard.bmp"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "header.bmp"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunNow)"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartConfigurator
+
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+Page custom OptionsPage OptionsPageLeave
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The wizard speaks the system's language when it is Simplified Chinese, else English.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+LangString WelcomeText ${LANG_ENGLISH} "Setup will install the configurator of the Zelvo T7 gaming mouse and its screen-capture tool on this computer.$\r$\n$\r$\nIf the configurator is running, Setup closes it first. Profiles and macros you have made are kept.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_SIMPCHINESE} "安装程序将在本计算机上安装 Zelvo T7 游戏鼠标的配置程序及其屏幕截图工具。$\r$\n$\r$\n如果配置程序正在运行，安装程序会先将其关闭。您已创建的配置和宏将被保留。$\r$\n$\r$\n单击“下一步”继续。"
+LangString OptionsTitle ${LANG_ENGLISH} "Options"
+LangString OptionsTitle ${LANG_SIMPCHINESE} "选项"
+LangString OptionsSubtitle ${LANG_ENGLISH} "How the configurator starts, and its language."
+LangString OptionsSubtitle ${LANG_SIMPCHINESE} "选择配置程序的启动方式和显示语言。"
+LangString AutoStartText ${LANG_ENGLISH} "Start the configurator with Windows (it waits in the notification area)"
+LangString AutoStartText ${LANG_SIMPCHINESE} "随 Windows 启动配置程序（在通知区域中运行）"
+LangString LanguageText ${LANG_ENGLISH} "Language of the configurator:"
+LangString LanguageText ${LANG_SIMPCHINESE} "配置程序的语言："
+LangString RunNow ${LANG_ENGLISH} "Start the T7 Mouse configurator"
+LangString RunNow ${LANG_SIMPCHINESE} "启动 T7 鼠标配置程序"
+LangString StillRunning ${LANG_ENGLISH} "The T7 Mouse configurator is still running.$\r$\n$\r$\nExit it from its icon in the notification area (right-click the icon, then Exit) and click Retry."
+LangString StillRunning ${LANG_SIMPCHINESE} "T7 鼠标配置程序仍在运行。$\r$\n$\r$\n请右键单击通知区域中的图标并选择“退出”，然后单击“重试”。"
+LangString AskRemoveSettings ${LANG_ENGLISH} "Also delete your profiles and macros?$\r$\n$\r$\nChoose No to keep them for a later installation."
+LangString AskRemoveSettings ${LANG_SIMPCHINESE} "是否同时删除您的配置和宏？$\r$\n$\r$\n选择“否”可保留它们，供以后安装时使用。"
+LangString ShortcutConfigurator ${LANG_ENGLISH} "T7 Mouse"
+LangString ShortcutConfigurator ${LANG_SIMPCHINESE} "T7 鼠标"
+LangString ShortcutUninstall ${LANG_ENGLISH} "Uninstall T7 Mouse"
+LangString ShortcutUninstall ${LANG_SIMPCHINESE} "卸载 T7 鼠标"
+
+; Asks a running configurator to close (the close request of its main window ends it) and
+; waits up to five seconds; then asks the user to exit it from the tray. Cancel, or a silent
+; run, ends the setup without changing anything.
+!macro CLOSE_CONFIGURATOR un
+Function ${un}CloseConfigurator
+  Push $0
+  Push $1
+  retry:
+    FindWindow $0 "" "${MAIN_WINDOW}"
+    ${If} $0 == 0
+      Goto done
+    ${EndIf}
+    System::Call "user32::PostMessageW(p r0, i ${WM_CLOSE}, p 0, p 0)"
+    StrCpy $1 0
+    ${Do}
+      Sleep 100
+      IntOp $1 $1 + 1
+      FindWindow $0 "" "${MAIN_WINDOW}"
+      ${If} $0 == 0
+      ${OrIf} $1 >= 50
+        ${Break}
+      ${EndIf}
+    ${Loop}
+    ${If} $0 == 0
+      Goto done
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(StillRunning)" /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+  done:
+  ; The window is gone; the process may still be finishing, so wait (bounded) until its
+  ; program file can be replaced.
+  StrCpy $1 0
+  ${DoWhile} ${FileExists} "$INSTDIR\T7Mouse.exe"
+    ClearErrors
+    FileOpen $0 "$INSTDIR\T7Mouse.exe" a
+    ${IfNot} ${Errors}
+      FileClose $0
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+    ${If} $1 >= 50
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Loop}
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro CLOSE_CONFIGURATOR ""
+!insertmacro CLOSE_CONFIGURATOR "un."
+
+; Lets every user of the machine change what the configurator writes: its profiles beside it
+; and its registry key. Without this a standard user's changes would fail or be redirected
+; into that user's own copy, which the uninstaller cannot find.
+!macro GRANT_USERS_MODIFY objectType name
+  ; SE_FILE_OBJECT 1, SE_REGISTRY_KEY 4; DACL_SECURITY_INFORMATION 4.
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "D:(A;OICI;GA;;;SY)(A;OICI;GA;;;BA)(A;OICI;GRGWGXSD;;;BU)", i 1, *p .r1, p 0) i .r0'
+  ${If} $0 != 0
+    System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r2, *p .r3, *i .r4) i .r0'
+    ${If} $0 != 0
+      System::Call 'advapi32::SetNamedSecurityInfoW(w "${name}", i ${objectType}, i 4, p 0, p 0, p r3, p 0) i .r0'
+    ${EndIf}
+    System::Call 'kernel32::LocalFree(p r1)'
+  ${EndIf}
+!macroend
+
+Function .onInit
+  SetShellVarContext all
+  StrCpy $AutoStart ""
+  StrCpy $ConfigLanguage ""
+  ; What the last installation chose.
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "ConfigLanguage"
+  ${If} $0 != ""
+    StrCpy $ConfigLanguage $0
+  ${EndIf}
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    ReadRegStr $1 HKLM "${RUN_KEY}" "${RUN_VALUE}"
+    ${If} $1 == ""
+      StrCpy $AutoStart 0
+    ${Else}
+      StrCpy $AutoStart 1
+    ${EndIf}
+  ${EndIf}
+  ; What the command line asks.
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/AUTOSTART=" $0
+  ${IfNot} ${Errors}
+    ${If} $0 == 0
+      StrCpy $AutoStart 0
+    ${Else}
+      StrCpy $AutoStart 1
+    ${EndIf}
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/LANGUAGE=" $0
+  ${IfNot} ${Errors}
+    StrCpy $ConfigLanguage $0
+    ; The wizard then speaks that language too.
+    ${If} $0 == "zh-CN"
+      StrCpy $LANGUAGE ${LANG_SIMPCHINESE}
+    ${ElseIf} $0 == "en"
+      StrCpy $LANGUAGE ${LANG_ENGLISH}
+    ${EndIf}
+  ${EndIf}
+  ; Defaults.
+  ${If} $AutoStart == ""
+    StrCpy $AutoStart 1
+  ${EndIf}
+  ${If} $ConfigLanguage == ""
+    ${If} $LANGUAGE == ${LANG_SIMPCHINESE}
+      StrCpy $ConfigLanguage "zh-CN"
+    ${Else}
+      StrCpy $ConfigLanguage "en"
+    ${EndIf}
+  ${EndIf}
+  ${If} $ConfigLanguage != "zh-CN"
+    StrCpy $ConfigLanguage "en"
+  ${EndIf}
+FunctionEnd
+
+Function OptionsPage
+  !insertmacro MUI_HEADER_TEXT "$(OptionsTitle)" "$(OptionsSubtitle)"
+  nsDialogs::Create 1018
+  Pop $0
+  ${If} $0 == error
+    Abort
+  ${EndIf}
+  ${NSD_CreateCheckbox} 0 0 100% 12u "$(AutoStartText)"
+  Pop $OptionsAutoStart
+  ${If} $AutoStart == 1
+    ${NSD_Check} $OptionsAutoStart
+  ${EndIf}
+  ${NSD_CreateLabel} 0 30u 100% 10u "$(LanguageText)"
+  Pop $0
+  ${NSD_CreateRadioButton} 10u 44u 90% 12u "English"
+  Pop $OptionsEnglish
+  ${NSD_AddStyle} $OptionsEnglish ${WS_GROUP}
+  ${NSD_CreateRadioButton} 10u 58u 90% 12u "简体中文"
+  Pop $OptionsChinese
+  ${If} $ConfigLanguage == "zh-CN"
+    ${NSD_Check} $OptionsChinese
+  ${Else}
+    ${NSD_Check} $OptionsEnglish
+  ${EndIf}
+  nsDialogs::Show
+FunctionEnd
+
+Function OptionsPageLeave
+  ${NSD_GetState} $OptionsAutoStart $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $AutoStart 1
+  ${Else}
+    StrCpy $AutoStart 0
+  ${EndIf}
+  ${NSD_GetState} $OptionsChinese $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $ConfigLanguage "zh-CN"
+  ${Else}
+    StrCpy $ConfigLanguage "en"
+  ${EndIf}
+FunctionEnd
+
+; Only the setup runs with administrator rights: the configurator is started through the
+; desktop's shell, so it runs as the user like every later start.
+Function StartConfigurator
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\T7Mouse.exe"'
+FunctionEnd
+
+Section "-Program"
+  Call CloseConfigurator
+  SetOutPath "$INSTDIR"
+  ; Only the program's own files: Profile\ and the registry key are the user's and are kept.
+  File "${DIST}/T7Mouse.exe"
+  File "${DIST}/Capturo.exe"
+  File "${DIST}/Tessor.dll"
+  File "${DIST}/Pavlix.dll"
+  File "${DIST}/Corvel.dll"
+  SetOutPath "$INSTDIR\skins"
+  File /r "${DIST}/skins/*.*"
+
+  SetOutPath "$INSTDIR"
+  ${If} $ConfigLanguage == "zh-CN"
+    File "/oname=language.xml" "${LANGROOT}/zh-CN/language.xml"
+  ${Else}
+    File "/oname=language.xml" "${LANGROOT}/language.xml"
+  ${EndIf}
+
+  CreateDirectory "$INSTDIR\Profile"
+  !insertmacro GRANT_USERS_MODIFY 1 "$INSTDIR\Profile"
+  WriteRegStr HKLM "${SETTINGS_KEY}" "" ""
+  !insertmacro GRANT_USERS_MODIFY 4 "MACHINE\${SETTINGS_KEY}"
+
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  CreateDirectory "${MENU_FOLDER}"
+  CreateShortcut "${MENU_FOLDER}\$(ShortcutConfigurator).lnk" "$INSTDIR\T7Mouse.exe" "" \
+    "$INSTDIR\T7Mouse.exe" 0
+  CreateShortcut "${MENU_FOLDER}\$(ShortcutUninstall).lnk" "$INSTDIR\Uninstall.exe" "" \
+    "$INSTDIR\Uninstall.exe" 0
+  ; The folder's shortcut names depend on the wizard's language; remember them for removal.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "ShortcutConfigurator" "$(ShortcutConfigurator)"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "ShortcutUninstall" "$(ShortcutUninstall)"
+
+  ; The configurator hides itself into the notification area at every start, so the plain
+  ; program path is all that starting with Windows needs.
+  ${If} $AutoStart == 1
+    WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\T7Mouse.exe"'
+  ${Else}
+    DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ${EndIf}
+
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\T7Mouse.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "ConfigLanguage" "$ConfigLanguage"
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Function un.onInit
+  SetShellVarContext all
+  StrCpy $RemoveSettings 0
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/REMOVESETTINGS" $0
+  ${IfNot} ${Errors}
+    StrCpy $RemoveSettings 1
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  Call un.CloseConfigurator
+  ${If} $RemoveSettings != 1
+    MessageBox MB_YESNO|MB_ICONQUESTION "$(AskRemoveSettings)" /SD IDNO IDNO keep
+    StrCpy $RemoveSettings 1
+    keep:
+  ${EndIf}
+
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "ShortcutConfigurator"
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "ShortcutUninstall"
+  ${If} $0 != ""
+    Delete "${MENU_FOLDER}\$0.lnk"
+  ${EndIf}
+  ${If} $1 != ""
+    Delete "${MENU_FOLDER}\$1.lnk"
+  ${EndIf}
+  RMDir "${MENU_FOLDER}"
+
+  DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+
+  Delete "$INSTDIR\T7Mouse.exe"
+  Delete "$INSTDIR\Capturo.exe"
+  Delete "$INSTDIR\Tessor.dll"
+  Delete "$INSTDIR\Pavlix.dll"
+  Delete "$INSTDIR\Corvel.dll"
+  Delete "$INSTDIR\language.xml"
+  RMDir /r "$INSTDIR\skins"
+
+  ${If} $RemoveSettings == 1
+    RMDir /r "$INSTDIR\Profile"
+    DeleteRegKey HKLM "${SETTINGS_KEY}"
+    DeleteRegKey /ifempty HKLM "Software\ZELVO"
+  ${EndIf}
+
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Delete "$INSTDIR\Uninstall.exe"
+  ; An empty profile folder holds no settings: the configurator never saved one there.
+  RMDir "$INSTDIR\Profile"
+  RMDir "$INSTDIR"
+  ; The maker's folder under Program Files, when it is left empty (never a folder of the user's).
+  ${If} "$INSTDIR" == "$PROGRAMFILES\Zelvo\T7Mouse"
+    RMDir "$PROGRAMFILES\Zelvo"
+  ${EndIf}
+SectionEnd
