@@ -218,6 +218,7 @@ TEST_F(RealBuild, StartUpFindsTheMouseRegistersAndSendsOneModeRequest) {
   EXPECT_TRUE(state["registered"].get<bool>());
   EXPECT_EQ(0x00010004, state["mode"].get<int>());
   EXPECT_NE(nullptr, FindTopLevel(L"ZelvoT9Drivers", false, app_.Id()));
+  if (HWND host = FindTopLevel(L"VirtualT7", true)) Screenshot(host, L"virtual_t7_host_driver");
 
   // Wine offers no HID collection of the mouse: the HID library finds none, so the program
   // ran the path without it, and the rest of its start-up went on (the tray window above).
