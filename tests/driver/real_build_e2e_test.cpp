@@ -204,10 +204,23 @@ class RealBuild : public ::testing::Test {
 
 bool RealBuild::ready_ = false;
 
+// The log lines without their times.
+std::vector<json> Untimed(std::vector<json> log) {
+  for (json& line : log) line.erase("t");
+  return log;
+}
+
 TEST_F(RealBuild, StartUpFindsTheMouseRegistersAndSendsOneModeRequest) {
+  ASSERT_NE(Start(DistVirtualDir()), nullptr);
+  std::vector<json> virtualLog = MouseLog();
+  app_.Terminate();
+  ASSERT_EQ(0u, Vmouse(L"reset").exitCode);
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+
   HWND main = Start(DistDir());
   ASSERT_NE(main, nullptr) << "the shipped configurator did not find the mouse through SetupAPI";
   std::vector<json> log = MouseLog();
+  EXPECT_EQ(Untimed(virtualLog), Untimed(log));
   ASSERT_EQ(3u, log.size()) << Vmouse(L"log").out;
   EXPECT_EQ("0x222410", log[0].value("code", ""));
   EXPECT_EQ(15, log[0].value("value", 0));
@@ -238,10 +251,7 @@ TEST_F(RealBuild, ApplyGivesTheSameWireAndWaitsAsTheVirtualBuild) {
   ASSERT_EQ(8u, virtualLog.size()) << Vmouse(L"log").out;
   ASSERT_EQ(virtualLog.size(), realLog.size());
   for (size_t i = 0; i < realLog.size(); ++i) {
-    json a = virtualLog[i], b = realLog[i];
-    a.erase("t");
-    b.erase("t");
-    EXPECT_EQ(a, b) << "line " << i;
+    EXPECT_EQ(Untimed(virtualLog)[i], Untimed(realLog)[i]) << "line " << i;
   }
   // The fixed waits before each line: 10 ms after command 18 and 20 ms before each chunk,
   // 10 ms after command 17.
