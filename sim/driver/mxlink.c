@@ -152,8 +152,13 @@ static NTSTATUS client_call(IRP *irp) {
   irp->Tail.Overlay.DriverContext[0] = (PVOID)(ULONG_PTR)next_id++;
   irp->Tail.Overlay.DriverContext[1] = PsGetCurrentProcessId();
   IoMarkIrpPending(irp);
-  IoSetCancelRoutine(irp, cancel_client);
   InsertTailList(&waiting, &irp->Tail.Overlay.ListEntry);
+  IoSetCancelRoutine(irp, cancel_client);
+  if (irp->Cancel && IoSetCancelRoutine(irp, NULL)) {
+    /* Cancelled before the routine was in place: nobody else completes it. */
+    RemoveEntryList(&irp->Tail.Overlay.ListEntry);
+    finish(irp, STATUS_CANCELLED, 0);
+  }
   pump();
   release();
   return STATUS_PENDING;
@@ -223,6 +228,10 @@ static NTSTATUS host_exchange(IRP *irp) {
   IoMarkIrpPending(irp);
   host_call = irp;
   IoSetCancelRoutine(irp, cancel_host);
+  if (irp->Cancel && IoSetCancelRoutine(irp, NULL)) {
+    host_call = NULL;
+    finish(irp, STATUS_CANCELLED, 0);
+  }
   pump();
   release();
   return STATUS_PENDING;
