@@ -1,9 +1,11 @@
 // VirtualT7.exe: holds one virtual T7 for as long as it runs, serves it over the pipe, and
 // shows its state in a small window with buttons to press a control, plug and unplug the mouse
-// and take the driver away.
+// and take the driver away. With --driver it also answers the programs that call the mxlink
+// driver, and keeps the mouse's device node as it plugs and unplugs.
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "sim/core/host_requests.h"
 #include "sim/core/mouse_json.h"
 #include "sim/core/word_text.h"
+#include "sim/host/driver_server_win.h"
 #include "sim/pipe/pipe_protocol.h"
 
 namespace t7::sim {
@@ -25,23 +28,45 @@ constexpr int kPressButton = 100;  // 100..106
 constexpr int kPlugButton = 110;
 constexpr int kDriverButton = 111;
 constexpr int kResetButton = 112;
-constexpr int kWidth = 560, kHeight = 430;
+constexpr int kWidth = 560, kHeight = 450;
 
 class Host {
  public:
   Host() : requests_(mouse_, [this](const json& note) { Notify(note); }) {}
 
-  // False when another host already serves the pipe.
-  bool Listen() {
-    HANDLE first = CreateInstance(true);
-    if (first == INVALID_HANDLE_VALUE) return false;
-    std::thread([this, first] { AcceptLoop(first); }).detach();
-    return true;
+  // Takes the pipe; false when another host already serves it.
+  bool Claim() {
+    first_ = CreateInstance(true);
+    return first_ != INVALID_HANDLE_VALUE;
   }
+  // Starts answering on the pipe.
+  void Listen() {
+    std::thread([this, pipe = first_] { AcceptLoop(pipe); }).detach();
+  }
+
+  // Serves the mxlink driver as well; the device node follows the mouse from now on.
+  void ServeDriver() {
+    driver_ = std::make_unique<DriverServer>(mouse_, [this] { Changed(); });
+    MouseState s = mouse_.State();
+    nodePlugged_ = s.plugged;
+    driver_->Plugged(nodePlugged_, false);
+    deviceShown_ = s.plugged && s.driver;
+    driver_->ShowDevice(deviceShown_);
+    driver_->Start();
+  }
+  // Whether the driver took the host's first call within `timeoutMs`.
+  bool WaitForDriver(DWORD timeoutMs) { return driver_ && driver_->WaitConnected(timeoutMs); }
+  bool ServesDriver() const { return driver_ != nullptr; }
 
   json Handle(const json& request) {
     json answer = requests_.Handle(request);
-    if (window_) PostMessageW(window_, WM_STATE_CHANGED, 0, 0);
+    if (driver_) {
+      MouseState s = mouse_.State();
+      // A reset plugs the mouse in without a notice, as a new mouse found at start would be.
+      if (s.plugged != nodePlugged_.exchange(s.plugged)) driver_->Plugged(s.plugged, false);
+      SyncDevice(s);
+    }
+    Changed();
     return answer;
   }
 
@@ -84,7 +109,30 @@ class Host {
     CloseHandle(pipe);
   }
 
+  // The driver's name is there while the mouse and its driver are.
+  void SyncDevice(const MouseState& s) {
+    std::lock_guard lock(deviceMutex_);
+    if ((s.plugged && s.driver) != deviceShown_) {
+      deviceShown_ = s.plugged && s.driver;
+      driver_->ShowDevice(deviceShown_);
+    }
+  }
+
+  void Changed() {
+    if (window_) PostMessageW(window_, WM_STATE_CHANGED, 0, 0);
+  }
+
   void Notify(const json& note) {
+    if (driver_) {
+      const std::string kind = note.value("note", "");
+      if (kind == "signal") {
+        driver_->Signal(note.value("semaphore", uint32_t{0}));
+      } else if (kind == "arrival" || kind == "removal") {
+        SyncDevice(mouse_.State());  // the device is there before the notice says so
+        nodePlugged_ = kind == "arrival";
+        driver_->Plugged(nodePlugged_, true);
+      }
+    }
     const std::string text = note.dump();
     std::lock_guard lock(subscribersMutex_);
     for (auto it = subscribers_.begin(); it != subscribers_.end();) {
@@ -100,9 +148,14 @@ class Host {
 
   VirtualMouse mouse_;
   HostRequests requests_;
+  HANDLE first_ = INVALID_HANDLE_VALUE;
   std::mutex subscribersMutex_;
   std::vector<HANDLE> subscribers_;
   std::atomic<HWND> window_{nullptr};
+  std::unique_ptr<DriverServer> driver_;
+  std::atomic<bool> nodePlugged_{false};
+  std::mutex deviceMutex_;
+  bool deviceShown_ = false;
 };
 
 std::wstring Wide(const std::string& text) {
@@ -132,6 +185,7 @@ void Paint(HWND hwnd, Window& w) {
   line(Cat("Plugged: ", s.plugged ? "yes" : "no", "    Driver: ", s.driver ? "yes" : "no",
            "    Registered: ", s.registered ? "yes" : "no", "    Mode: ",
            s.mode ? Hex32(*s.mode) : std::string("-")));
+  line(w.host->ServesDriver() ? "Serving: the pipe and the mxlink driver" : "Serving: the pipe");
   line(Cat("Colour: ", std::to_string(s.colour[0]), ", ", std::to_string(s.colour[1]), ", ",
            std::to_string(s.colour[2])));
   RECT swatch{200, y - 18, 260, y - 2};
@@ -219,10 +273,16 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 }  // namespace t7::sim
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
   using namespace t7::sim;
   Host host;  // never destroyed while the pipe threads run: the process ends by ExitProcess
-  if (!host.Listen()) return 1;  // another host already holds the mouse
+  if (!host.Claim()) return 1;  // another host already holds the mouse
+  if (commandLine && wcsstr(commandLine, L"--driver")) {
+    // Clients find the pipe answering only once the driver is served too.
+    host.ServeDriver();
+    host.WaitForDriver(15000);
+  }
+  host.Listen();
   Window state;
   state.host = &host;
   WNDCLASSW wc{};
