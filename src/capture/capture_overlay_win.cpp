@@ -2,6 +2,10 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "capture/capture_resources.h"
 #include "capture/modal_loop_win.h"
 #include "capture/save_bar_win.h"
@@ -18,6 +22,89 @@ constexpr DWORD kRepaintPause = 30;  // lets the screen repaint after the magnif
 HCURSOR LoadCursorOrArrow(int resource) {
   HCURSOR c = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource));
   return c ? c : LoadCursorW(nullptr, IDC_ARROW);
+}
+
+constexpr DWORD kSettleLimitMs = 1500;
+constexpr DWORD kSettlePollMs = 20;
+
+bool IntersectsArea(HWND window, const RECT& area) {
+  RECT r{}, common{};
+  return IsWindowVisible(window) && GetWindowRect(window, &r) && IntersectRect(&common, &r, &area);
+}
+
+struct PendingPaint {
+  RECT area;
+  bool pending = false;
+};
+
+BOOL CALLBACK FindPendingChild(HWND window, LPARAM param) {
+  auto* p = reinterpret_cast<PendingPaint*>(param);
+  if (IntersectsArea(window, p->area) && GetUpdateRect(window, nullptr, FALSE)) p->pending = true;
+  return !p->pending;
+}
+
+BOOL CALLBACK FindPendingTopLevel(HWND window, LPARAM param) {
+  auto* p = reinterpret_cast<PendingPaint*>(param);
+  if (!IntersectsArea(window, p->area)) return TRUE;
+  if (GetUpdateRect(window, nullptr, FALSE)) p->pending = true;
+  if (!p->pending) EnumChildWindows(window, FindPendingChild, param);
+  return !p->pending;
+}
+
+// A window under the area has not painted yet what it is asked to.
+bool PaintPending(const RECT& area) {
+  PendingPaint p{area};
+  EnumWindows(FindPendingTopLevel, reinterpret_cast<LPARAM>(&p));
+  return p.pending;
+}
+
+// The screen's pixels in the area, top-down, 32 bits each.
+std::vector<uint32_t> ReadScreen(const RECT& area) {
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(screen);
+  if (dib && memory && bits) {
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    std::copy_n(static_cast<const uint32_t*>(bits), pixels.size(), pixels.begin());
+    SelectObject(memory, old);
+  }
+  if (memory) DeleteDC(memory);
+  if (dib) DeleteObject(dib);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// Once the overlay, the magnifier and the save bar are gone, the windows under the selection
+// still have to paint what they covered (without a compositor, as under X, the screen shows
+// the overlay's last picture or nothing until they do). They are asked to paint the area now;
+// then, bounded, the wait goes on until none has a paint pending and the screen there holds
+// still.
+void LetScreenSettle(const Rect& selection) {
+  RECT area = ToRECT(selection);
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (!IntersectRect(&area, &area, &screen)) return;
+  RedrawWindow(nullptr, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  const DWORD start = GetTickCount();
+  auto inTime = [&] { return GetTickCount() - start < kSettleLimitMs; };
+  while (inTime() && PaintPending(area)) Sleep(kSettlePollMs);
+  std::vector<uint32_t> before = ReadScreen(area);
+  while (inTime()) {
+    Sleep(kSettlePollMs);
+    std::vector<uint32_t> now = ReadScreen(area);
+    if (now == before) break;
+    before = std::move(now);
+  }
 }
 
 }  // namespace
@@ -49,12 +136,15 @@ bool CWinCapture::RunModal(HWND owner) {
     End(false);
   } else {
     ShowWindow(hwnd_, SW_SHOW);
+    // The only time the overlay takes the activation: re-asserting it topmost later must not
+    // take it from the save bar.
     SetForegroundWindow(hwnd_);
     SetFocus(hwnd_);
     RunModalLoop(owner, &done_, [this](MSG& msg) { return PreTranslate(msg); });
   }
   // The magnifier goes first, then the overlay; the frozen picture stays selected until the
   // picture is taken.
+  canvas_.Release();
   if (memoryDC_ && previousBitmap_) SelectObject(memoryDC_, previousBitmap_);
   previousBitmap_ = nullptr;
   magnifier_.Destroy();
@@ -75,6 +165,9 @@ bool CWinCapture::OnInitDialog() {
     previousBitmap_ = SelectObject(memoryDC_, screenPicture_);
     frozen = BitBlt(memoryDC_, 0, 0, screenWidth_, screenHeight_, screen, 0, 0, SRCCOPY) != 0;
   }
+  if (frozen) {
+    frozen = canvas_.Create(screen, memoryDC_, SceneNow(), style_);
+  }
   ReleaseDC(nullptr, screen);
   if (!frozen) return false;
 
@@ -82,6 +175,7 @@ bool CWinCapture::OnInitDialog() {
   regionCursor_ = LoadCursorOrArrow(kCursorRegionKind);
   if (kind_ == CaptureKind::Desktop) {
     selection_ = {0, 0, screenWidth_, screenHeight_};
+    canvas_.Update(SceneNow());
     SetTimer(hwnd_, kDesktopTimer, 100, nullptr);
     AssertTopmost();
     return true;
@@ -96,67 +190,66 @@ bool CWinCapture::OnInitDialog() {
 }
 
 void CWinCapture::AssertTopmost() {
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, screenWidth_, screenHeight_, SWP_SHOWWINDOW);
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, screenWidth_, screenHeight_,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
 
-void CWinCapture::Invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
+OverlayScene CWinCapture::SceneNow() const {
+  OverlayScene scene{kind_, {screenWidth_, screenHeight_}, selection_, anchored_ || confirming_, {}};
+  if (kind_ == CaptureKind::Region && !scene.anchored) scene.pointer = lastPointer_;
+  return scene;
+}
 
-void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
-                      const OverlayStyle& style, const CDrawUtil& draw) {
-  CMyMemDC memory(target);
-  HDC dc = memory.dc();
-  BitBlt(dc, 0, 0, scene.screen.cx, scene.screen.cy, frozenPicture, 0, 0, SRCCOPY);
-  switch (scene.kind) {
-    case CaptureKind::Desktop:
-    case CaptureKind::Window:
-      draw.DrawFrame(dc, style.windowFrameSizeText, style.windowFramePenWidth,
-                     style.windowFrameColour, scene.selection);
-      break;
-    case CaptureKind::Region:
-      if (scene.anchored) {
-        draw.DrawFrame(dc, style.regionFrameSizeText, style.regionFramePenWidth,
-                       style.regionFrameColour, scene.selection);
-      } else {
-        draw.DrawCrossLines(dc, false, 1, false, style.crossLineColour, scene.pointer.x,
-                            scene.pointer.y, scene.screen.cx, scene.screen.cy);
-      }
-      break;
+void CWinCapture::Refresh(const Rect* uncovered) {
+  std::vector<Rect> changed = canvas_.Update(SceneNow());
+  if (uncovered) changed.push_back(*uncovered);
+  if (changed.empty()) return;
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  for (const Rect& r : changed) {
+    HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    CombineRgn(region, region, part, RGN_OR);
+    DeleteObject(part);
   }
+  InvalidateRgn(hwnd_, region, TRUE);
+  DeleteObject(region);
 }
 
 void CWinCapture::Draw(HDC target) {
   AssertTopmost();
-  DrawOverlayScene(target, memoryDC_,
-                   {kind_, {screenWidth_, screenHeight_}, selection_, anchored_ || confirming_,
-                    lastPointer_},
-                   style_, draw_);
+  canvas_.Paint(target);
 }
 
 void CWinCapture::OnMouseMove(Point p) {
   AssertTopmost();
   bool magnifierMoved = false;
-  if (kind_ != CaptureKind::Desktop && magnifier_.hwnd())
+  RECT magnifierWas{};
+  if (kind_ != CaptureKind::Desktop && magnifier_.hwnd()) {
+    GetWindowRect(magnifier_.hwnd(), &magnifierWas);
     magnifierMoved = magnifier_.DodgePointer(kind_ == CaptureKind::Region && !anchored_, p.x, p.y);
+  }
+  // Where the magnifier was shown, the overlay has to be painted again.
+  const Rect uncovered = FromRECT(magnifierWas);
+  const Rect* exposed = magnifierMoved && IsWindowVisible(magnifier_.hwnd()) ? &uncovered : nullptr;
+  lastPointer_ = p;
   if (kind_ == CaptureKind::Window) {
     Rect hit = HitTestWindowTree(windowTree_, p);
     if (hit != selection_ || magnifierMoved) {
       selection_ = hit;
       if (magnifierMoved) Sleep(kRepaintPause);
-      Invalidate();
+      Refresh(exposed);
     }
   } else if (kind_ == CaptureKind::Region) {
     if (anchored_) selection_ = SpanRect(anchor_, p);
-    Invalidate();
+    Refresh(exposed);
   }
-  lastPointer_ = p;
 }
 
 void CWinCapture::AskAndEnd(Point barPosition) {
-  bool save = RunSaveBar(hwnd_, barPosition);
-  Invalidate();
+  bool save = AskSaveBar(barPosition);
+  Refresh();
   magnifier_.Show(false);
   Sleep(kRepaintPause);
-  Invalidate();
+  Refresh();
   End(save);
 }
 
@@ -172,15 +265,25 @@ void CWinCapture::OnLButtonDown(Point p) {
       confirming_ = true;
       AskAndEnd(SaveBarPosition(selection_, screenHeight_));
     }
-    Invalidate();
+    Refresh();
   }
 }
 
 void CWinCapture::OnTimer(UINT_PTR id) {
   if (id != kDesktopTimer || done_) return;
   KillTimer(hwnd_, kDesktopTimer);
-  Invalidate();
-  End(RunSaveBar(hwnd_, DesktopSaveBarPosition(screenWidth_)));
+  Refresh();
+  End(AskSaveBar(DesktopSaveBarPosition(screenWidth_)));
+}
+
+bool CWinCapture::AskSaveBar(Point at) {
+  CSaveDlg bar;
+  bar.x = at.x;
+  bar.y = at.y;
+  saveBar_ = &bar;
+  bool save = bar.DoModal(hwnd_) == IDOK;
+  saveBar_ = nullptr;
+  return save;
 }
 
 bool CWinCapture::PreTranslate(MSG& msg) {
@@ -208,6 +311,8 @@ bool CWinCapture::PreTranslate(MSG& msg) {
       if (msg.wParam == VK_UP) --p.y;
       if (msg.wParam == VK_RIGHT) ++p.x;
       if (msg.wParam == VK_DOWN) ++p.y;
+      // Never off the screen: the pointer, and so the selection, stays on it.
+      p = ClampToScreen(p, {screenWidth_, screenHeight_});
       lastPointer_ = p;
       SetCursorPos(p.x, p.y);
       OnMouseMove(p);
@@ -218,6 +323,8 @@ bool CWinCapture::PreTranslate(MSG& msg) {
 }
 
 void CWinCapture::End(bool ok) {
+  // The first end counts: a close request while the save bar is up stays a cancel.
+  if (done_) return;
   ok_ = ok;
   done_ = true;
   if (hwnd_) {
@@ -227,6 +334,7 @@ void CWinCapture::End(bool ok) {
 }
 
 void CWinCapture::ReleaseFrozenPicture() {
+  canvas_.Release();
   if (memoryDC_ && previousBitmap_) SelectObject(memoryDC_, previousBitmap_);
   previousBitmap_ = nullptr;
   if (memoryDC_) DeleteDC(memoryDC_);
@@ -240,6 +348,7 @@ HBITMAP CWinCapture::GetCaptureBitmap() {
   if (kind_ == CaptureKind::Desktop) return draw_.CopyBitmap(screenPicture_);
   ReleaseFrozenPicture();
   const Rect& s = selection_;
+  LetScreenSettle(s);
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP live = CreateCompatibleBitmap(screen, s.Width(), s.Height());
@@ -278,6 +387,16 @@ LRESULT CALLBACK CWinCapture::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         self->OnTimer(wp);
         return 0;
       }
+      break;
+    case WM_CLOSE:
+      // Alt+F4 or any other close request: a cancel, which ends the loop and the program. A
+      // save bar that is up goes with it.
+      if (self->saveBar_ && self->saveBar_->Handle())
+        PostMessageW(self->saveBar_->Handle(), WM_CLOSE, 0, 0);
+      self->End(false);
+      return 0;
+    case WM_DESTROY:
+      self->End(false);
       break;
     case WM_SETCURSOR:
       if (self->kind_ == CaptureKind::Window) SetCursor(self->windowCursor_);
