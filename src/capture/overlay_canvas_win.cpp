@@ -30,14 +30,15 @@ void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
   DrawOverlayMarks(dc, scene, style, draw);
 }
 
-MarkMetrics MeasureMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style) {
+MarkMetrics MeasureMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style,
+                         const CDrawUtil& draw) {
   MarkMetrics m;
-  const int border = GetSystemMetrics(SM_CXBORDER);
+  const int border = draw.BorderWidth();
   m.windowFramePen = border * style.windowFramePenWidth;
   m.regionFramePen = border * style.regionFramePenWidth;
   m.windowFrameText = style.windowFrameSizeText;
   m.regionFrameText = style.regionFrameSizeText;
-  m.fullScreenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
+  m.fullScreenWidth = draw.FullScreenWidth();
   Rect frame = ClampFrameRect(scene.selection, m.fullScreenWidth);
   std::u16string label = SizeLabel(frame.Width(), frame.Height());
   std::wstring text(label.begin(), label.end());
@@ -64,7 +65,7 @@ bool OverlayCanvas::Create(HDC reference, HDC frozen, const OverlayScene& scene,
   scene_ = scene;
   BitBlt(back_, 0, 0, scene.screen.cx, scene.screen.cy, frozen_, 0, 0, SRCCOPY);
   DrawOverlayMarks(back_, scene_, style_, draw_);
-  marks_ = OverlayMarkAreas(scene_, MeasureMarks(back_, scene_, style_));
+  marks_ = OverlayMarkAreas(scene_, MeasureMarks(back_, scene_, style_, draw_));
   return true;
 }
 
@@ -86,7 +87,7 @@ std::vector<Rect> OverlayCanvas::Update(const OverlayScene& scene) {
     BitBlt(back_, r.left, r.top, r.Width(), r.Height(), frozen_, r.left, r.top, SRCCOPY);
   scene_ = scene;
   DrawOverlayMarks(back_, scene_, style_, draw_);
-  marks_ = OverlayMarkAreas(scene_, MeasureMarks(back_, scene_, style_));
+  marks_ = OverlayMarkAreas(scene_, MeasureMarks(back_, scene_, style_, draw_));
   changed.insert(changed.end(), marks_.begin(), marks_.end());
   return changed;
 }

@@ -32,8 +32,10 @@ void DrawOverlayMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& sty
 void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
                       const OverlayStyle& style, const CDrawUtil& draw);
 
-// The pixel measures of the marks of `scene`, its size label measured in the font of `dc`.
-MarkMetrics MeasureMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style);
+// The pixel measures of the marks of `scene` as `draw` draws them, its size label measured in
+// the font of `dc`.
+MarkMetrics MeasureMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style,
+                         const CDrawUtil& draw);
 
 class OverlayCanvas {
  public:

@@ -51,11 +51,17 @@ class PatternWindow {
   HWND hwnd() const { return hwnd_; }
   const RECT& rect() const { return rect_; }
   bool Painted() const { return GetUpdateRect(hwnd_, nullptr, FALSE) == FALSE; }
+  // Keeps its thread busy for a while, as a program that is slow to repaint.
+  void BusyFor(DWORD ms) { PostMessageW(hwnd_, kBusy, ms, 0); }
 
  private:
+  static constexpr UINT kBusy = WM_APP + 1;
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<PatternWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (msg) {
+      case kBusy:
+        Sleep(static_cast<DWORD>(wp));
+        return 0;
       case WM_ERASEBKGND:
         return TRUE;
       case WM_PAINT: {
@@ -265,6 +271,8 @@ TEST_F(SavedPicture, ARegionHoldsExactlyTheScreenInsideTheSelection) {
   PostPointer(overlay, {600, 450}, true);
   HWND bar = run.SaveBar();
   ASSERT_NE(bar, nullptr);
+  // The window under the selection is slow to repaint once the overlay is gone.
+  pattern_.BusyFor(600);
   ASSERT_TRUE(run.SaveAsPng(bar, L"region"));
   EXPECT_EQ(CompareWithPattern(run.folder() / L"region.png", {300, 250}, {300, 200}), "");
 }
@@ -278,6 +286,7 @@ TEST_F(SavedPicture, AWindowHoldsExactlyTheWindow) {
   PostPointer(overlay, {500, 400}, true);
   HWND bar = run.SaveBar();
   ASSERT_NE(bar, nullptr);
+  pattern_.BusyFor(600);
   ASSERT_TRUE(run.SaveAsPng(bar, L"window"));
   EXPECT_EQ(CompareWithPattern(run.folder() / L"window.png", {200, 150}, {700, 500}), "");
 }
