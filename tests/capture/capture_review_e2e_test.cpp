@@ -378,6 +378,62 @@ TEST(CaptureSaving, TheDialogComesBackInTheChosenFolder) {
   EXPECT_FALSE(FileExists(run.folder() / L"again.png"));
 }
 
+// Presses and releases a key through the system's input, as a keyboard does.
+void PressKey(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+// The overlay repaints while the save bar is up (something uncovered part of it): the bar
+// keeps the keyboard, so Enter typed on the keyboard is still Save.
+TEST(CaptureSaveBar, KeepsTheKeyboardWhileTheOverlayRepaints) {
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t desktop"));
+  HWND overlay = run.Overlay();
+  HWND bar = run.SaveBar();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == bar; }, kWindowMs));
+  InvalidateRect(overlay, nullptr, TRUE);
+  ASSERT_TRUE(WaitUntil([&] { return GetUpdateRect(overlay, nullptr, FALSE) == FALSE; }, kWindowMs));
+  EXPECT_EQ(GetForegroundWindow(), bar);
+  PressKey(VK_RETURN);
+  HWND dialog = run.SaveDialog();
+  ASSERT_NE(dialog, nullptr);
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  EXPECT_TRUE(run.Exits());
+}
+
+// Arrow keys at the screen's corner stop there: the anchor of a keyboard selection is the
+// corner itself.
+TEST(CaptureKeys, ArrowsStopAtTheEdgeOfTheScreen) {
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t region"));
+  HWND overlay = run.Overlay();
+  ASSERT_NE(overlay, nullptr);
+  PostPointer(overlay, {2, 2}, false);
+  for (int i = 0; i < 5; ++i) {
+    PostKey(overlay, VK_LEFT);
+    PostKey(overlay, VK_UP);
+  }
+  PostKey(overlay, VK_SPACE);  // the anchor: (0, 0)
+  PostPointer(overlay, {50, 40}, false);
+  PostKey(overlay, VK_SPACE);
+  HWND bar = run.SaveBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(run.SaveAsPng(bar, L"corner"));
+  t7::win::GdiplusSession session;
+  Gdiplus::Bitmap picture((run.folder() / L"corner.png").c_str());
+  ASSERT_EQ(picture.GetLastStatus(), Gdiplus::Ok);
+  EXPECT_EQ(picture.GetWidth(), 50u);
+  EXPECT_EQ(picture.GetHeight(), 40u);
+}
+
 std::wstring ClipboardText() {
   std::wstring text;
   if (!OpenClipboard(nullptr)) return L"(clipboard busy)";
