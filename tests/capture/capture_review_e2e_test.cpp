@@ -434,6 +434,106 @@ TEST(CaptureKeys, ArrowsStopAtTheEdgeOfTheScreen) {
   EXPECT_EQ(picture.GetHeight(), 40u);
 }
 
+// The Unix path of a file of the prefix, as the host's tools see it.
+std::string UnixPath(const std::wstring& path) {
+  using ToUnix = char*(CDECL*)(const wchar_t*);
+  static auto toUnix = reinterpret_cast<ToUnix>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!toUnix) return "";
+  char* unix = toUnix(path.c_str());
+  if (!unix) return "";
+  std::string result = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return result;
+}
+
+std::string ReadTextFile(const std::wstring& path) {
+  std::string text;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+// Capturo started through the host's shell with the multimedia library's trace written to a
+// file, which shows every sound it is asked to play.
+class TracedRun {
+ public:
+  bool Start(const std::string& arguments) {
+    std::string capturo = UnixPath(JoinPath(DistDir(), L"Capturo.exe"));
+    std::string log = UnixPath(folder_ / L"trace.log"), done = UnixPath(folder_ / L"done");
+    if (capturo.empty() || log.empty()) return false;
+    std::string script = "WINEDEBUG=trace+winmm wine '" + capturo + "' " + arguments + " 2> '" + log +
+                         "'; touch '" + done + "'";
+    std::wstring line = L"Z:\\bin\\sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    std::vector<wchar_t> buffer(line.begin(), line.end());
+    buffer.push_back(0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+  }
+  HWND Wait(const std::wstring& title) { return WaitForWindow(title, kWindowMs, true); }
+  bool Ended() { return WaitForFile(folder_ / L"done", kExitMs); }
+  // The trace holds a request to play the shutter sound, resource 4002 of the program.
+  bool SoundRequested() const {
+    return ReadTextFile(folder_ / L"trace.log").find("pszSound='00000FA2'") != std::string::npos;
+  }
+
+ private:
+  Folder folder_;
+};
+
+TEST(CaptureSound, OnlyWithThePFlagAndOnlyOnceThereIsAPicture) {
+  {
+    SCOPED_TRACE("-p: after Save on the bar, before the file dialog");
+    TracedRun run;
+    ASSERT_TRUE(run.Start("-t desktop -p"));
+    HWND bar = run.Wait(L"CapturoSaveBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(run.SoundRequested());
+    PostKey(bar, VK_RETURN);
+    HWND dialog = run.Wait(L"Save");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(run.SoundRequested());
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    ASSERT_TRUE(run.Ended());
+  }
+  {
+    SCOPED_TRACE("without -p");
+    TracedRun run;
+    ASSERT_TRUE(run.Start("-t desktop"));
+    HWND bar = run.Wait(L"CapturoSaveBar");
+    ASSERT_NE(bar, nullptr);
+    PostKey(bar, VK_RETURN);
+    HWND dialog = run.Wait(L"Save");
+    ASSERT_NE(dialog, nullptr);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    ASSERT_TRUE(run.Ended());
+    EXPECT_FALSE(run.SoundRequested());
+  }
+  {
+    SCOPED_TRACE("-p, the overlay cancelled");
+    TracedRun run;
+    ASSERT_TRUE(run.Start("-t region -p"));
+    HWND overlay = run.Wait(L"CapturoOverlay");
+    ASSERT_NE(overlay, nullptr);
+    PostKey(overlay, VK_ESCAPE);
+    ASSERT_TRUE(run.Ended());
+    EXPECT_FALSE(run.SoundRequested());
+  }
+}
+
 std::wstring ClipboardText() {
   std::wstring text;
   if (!OpenClipboard(nullptr)) return L"(clipboard busy)";
