@@ -10,6 +10,17 @@ namespace t7::capture {
 inline RECT ToRECT(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 inline Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+// The description of a top-down 32-bit picture of w x h pixels.
+inline BITMAPINFO TopDown32BitInfo(int w, int h) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  return info;
+}
+
 class CDrawUtil {
  public:
   // The screen measures the frame is drawn with, read once: asking the system for them on

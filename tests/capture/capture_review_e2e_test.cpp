@@ -11,17 +11,20 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "capture/draw_util_win.h"
 #include "tests/harness/harness.h"
 #include "win/gdiplus_win.h"
 
 namespace {
 
 using namespace t7::harness;
+using t7::capture::TopDown32BitInfo;
 
 constexpr DWORD kWindowMs = 20000;
 constexpr DWORD kExitMs = 20000;
@@ -79,12 +82,7 @@ class PatternWindow {
   }
   void Paint(HDC dc) {
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDown32BitInfo(w, h);
     SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, pixels_.data(), &info, DIB_RGB_COLORS);
   }
   void Run() {
@@ -220,9 +218,50 @@ class CaptureRun {
   Process process_;
 };
 
-// Compares the picture file with the pattern as the screen showed it at `origin`; "" when
-// every pixel is the pattern's.
-std::string CompareWithPattern(const std::wstring& file, POINT origin, SIZE expectedSize) {
+// The Unix path of a file of the prefix, as the host's tools see it.
+std::string UnixPath(const std::wstring& path) {
+  using ToUnix = char*(CDECL*)(const wchar_t*);
+  static auto toUnix = reinterpret_cast<ToUnix>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!toUnix) return "";
+  char* unix = toUnix(path.c_str());
+  if (!unix) return "";
+  std::string result = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return result;
+}
+
+std::string ReadTextFile(const std::wstring& path) {
+  std::string text;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+// Runs a command of the host through its shell, without waiting.
+bool StartHostShell(const std::string& script) {
+  std::wstring line = L"Z:\\bin\\sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+  std::vector<wchar_t> buffer(line.begin(), line.end());
+  buffer.push_back(0);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return true;
+}
+
+// Compares `area` of the picture file (picture coordinates) with what `expected` gives for the
+// screen position of each pixel (picture position + origin); "" when all are as expected.
+std::string ComparePicture(const std::wstring& file, SIZE expectedSize, RECT area, POINT origin,
+                           const std::function<uint32_t(int, int)>& expected) {
   t7::win::GdiplusSession session;
   Gdiplus::Bitmap picture(file.c_str());
   if (picture.GetLastStatus() != Gdiplus::Ok) return "the picture cannot be read";
@@ -235,10 +274,10 @@ std::string CompareWithPattern(const std::wstring& file, POINT origin, SIZE expe
     return "the pixels cannot be read";
   size_t wrong = 0;
   std::string first;
-  for (int y = 0; y < h; ++y) {
+  for (int y = area.top; y < area.bottom; ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) + y * data.Stride);
-    for (int x = 0; x < w; ++x) {
-      uint32_t got = row[x] & 0xFFFFFF, want = PatternAt(origin.x + x, origin.y + y);
+    for (int x = area.left; x < area.right; ++x) {
+      uint32_t got = row[x] & 0xFFFFFF, want = expected(origin.x + x, origin.y + y);
       if (got == want) continue;
       if (wrong++ == 0) {
         char text[96];
@@ -250,6 +289,21 @@ std::string CompareWithPattern(const std::wstring& file, POINT origin, SIZE expe
   picture.UnlockBits(&data);
   if (wrong == 0) return "";
   return std::to_string(wrong) + " pixels differ, the first " + first;
+}
+
+// The whole picture is the pattern as the screen showed it at `origin`.
+std::string CompareWithPattern(const std::wstring& file, POINT origin, SIZE expectedSize) {
+  return ComparePicture(file, expectedSize, {0, 0, expectedSize.cx, expectedSize.cy}, origin, PatternAt);
+}
+
+// What the X server shows, as a PNG file (the screen as every process has painted it).
+bool GrabScreen(const Folder& folder, const std::wstring& name) {
+  static int serial = 0;
+  std::wstring done = L"grabbed-" + std::to_wstring(++serial);
+  DeleteFileW((folder / name).c_str());
+  return StartHostShell("import -window root '" + UnixPath(folder / name) + "'; touch '" +
+                        UnixPath(folder / done) + "'") &&
+         WaitForFile(folder / done, 20000);
 }
 
 class SavedPicture : public testing::Test {
@@ -275,6 +329,45 @@ TEST_F(SavedPicture, ARegionHoldsExactlyTheScreenInsideTheSelection) {
   pattern_.BusyFor(600);
   ASSERT_TRUE(run.SaveAsPng(bar, L"region"));
   EXPECT_EQ(CompareWithPattern(run.folder() / L"region.png", {300, 250}, {300, 200}), "");
+}
+
+// After a long pointer path, with the magnifier jumping away and back, the overlay shows the
+// frozen pattern with the two cross lines of the last position and nothing else: no line of
+// an earlier position is left behind, and where the magnifier stood the pattern is back.
+TEST_F(SavedPicture, TheOverlayShowsOnlyTheLastCrossLines) {
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t region"));
+  HWND overlay = run.Overlay();
+  ASSERT_NE(overlay, nullptr);
+  HWND magnifier = run.Wait(L"CapturoZoom");
+  ASSERT_NE(magnifier, nullptr);
+  // The system's own pointer waits at the last position: the moves it reports itself (when
+  // a window under it changes) then agree with the posted ones.
+  const POINT last{500, 400};
+  SetCursorPos(last.x, last.y);
+  // Each move is painted before the next one comes, as when a hand moves the mouse.
+  auto moveAndPaint = [&](POINT p) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(overlay, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y), SMTO_NORMAL, kWindowMs, &result))
+      return false;
+    return WaitUntil([&] { return GetUpdateRect(overlay, nullptr, FALSE) == FALSE; }, kWindowMs);
+  };
+  for (int i = 0; i < 80; ++i) ASSERT_TRUE(moveAndPaint({220 + (i * 37) % 660, 160 + (i * 23) % 480}));
+  ASSERT_TRUE(moveAndPaint({100, 170}));  // near the magnifier: it jumps to the other corner
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(moveAndPaint({230 + (i * 53) % 640, 170 + (i * 31) % 460}));
+  ASSERT_TRUE(moveAndPaint(last));
+  ASSERT_TRUE(WaitUntil([&] { return ReadPlacement(magnifier).rect.left > 0; }, kWindowMs));
+  auto expected = [&](int x, int y) { return x == last.x || y == last.y ? 0xFF0000u : PatternAt(x, y); };
+  const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  std::string difference = "no picture of the screen";
+  EXPECT_TRUE(WaitUntil([&] {
+    if (!GrabScreen(run.folder(), L"screen.png")) return false;
+    difference = ComparePicture(run.folder() / L"screen.png", screen, pattern_.rect(), {0, 0}, expected);
+    return difference.empty();
+  }, kWindowMs)) << difference;
+  CopyFileW((run.folder() / L"screen.png").c_str(), JoinPath(ScreensDir(), L"capture_overlay_after_path.png").c_str(), FALSE);
+  PostKey(overlay, VK_ESCAPE);
+  EXPECT_TRUE(run.ExitsWithoutDialog());
 }
 
 TEST_F(SavedPicture, AWindowHoldsExactlyTheWindow) {
@@ -434,31 +527,6 @@ TEST(CaptureKeys, ArrowsStopAtTheEdgeOfTheScreen) {
   EXPECT_EQ(picture.GetHeight(), 40u);
 }
 
-// The Unix path of a file of the prefix, as the host's tools see it.
-std::string UnixPath(const std::wstring& path) {
-  using ToUnix = char*(CDECL*)(const wchar_t*);
-  static auto toUnix = reinterpret_cast<ToUnix>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!toUnix) return "";
-  char* unix = toUnix(path.c_str());
-  if (!unix) return "";
-  std::string result = unix;
-  HeapFree(GetProcessHeap(), 0, unix);
-  return result;
-}
-
-std::string ReadTextFile(const std::wstring& path) {
-  std::string text;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return text;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-  CloseHandle(file);
-  return text;
-}
-
 // Capturo started through the host's shell with the multimedia library's trace written to a
 // file, which shows every sound it is asked to play.
 class TracedRun {
@@ -469,17 +537,7 @@ class TracedRun {
     if (capturo.empty() || log.empty()) return false;
     std::string script = "WINEDEBUG=trace+winmm wine '" + capturo + "' " + arguments + " 2> '" + log +
                          "'; touch '" + done + "'";
-    std::wstring line = L"Z:\\bin\\sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
-    std::vector<wchar_t> buffer(line.begin(), line.end());
-    buffer.push_back(0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
+    return StartHostShell(script);
   }
   HWND Wait(const std::wstring& title) { return WaitForWindow(title, kWindowMs, true); }
   bool Ended() { return WaitForFile(folder_ / L"done", kExitMs); }
