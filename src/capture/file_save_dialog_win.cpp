@@ -70,8 +70,11 @@ SaveDialogResult ShowVistaDialog(HWND owner, const SaveDialogRequest& request,
 }
 
 SaveDialogResult ShowClassicDialog(HWND owner, const SaveDialogRequest& request) {
+  // Names and patterns separated by NULs; the classic dialog matches a pattern as it stands,
+  // so the blank after each one goes.
   std::wstring filter;
-  for (const std::wstring& text : FilterTexts()) {
+  for (std::wstring text : FilterTexts()) {
+    while (!text.empty() && text.back() == L' ') text.pop_back();
     filter += text;
     filter.push_back(L'\0');
   }

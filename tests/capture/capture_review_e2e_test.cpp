@@ -408,6 +408,26 @@ TEST_F(SavedPicture, TheDesktopHoldsTheFrozenScreen) {
   EXPECT_EQ(CompareWithPattern(run.folder() / L"inner.png", {200, 150}, {700, 500}), "");
 }
 
+// A window nearly as tall as the screen gets the save bar inside its top edge: the picture is
+// taken once the bar is gone, so the bar is not in it.
+TEST(SavedPictureOfATallWindow, HoldsNothingOfTheSaveBar) {
+  const int sh = GetSystemMetrics(SM_CYSCREEN);
+  PatternWindow tall({200, 10, 900, sh - 10});
+  ASSERT_TRUE(WaitUntil([&] { return tall.Painted(); }, 5000));
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t window"));
+  HWND overlay = run.Overlay();
+  ASSERT_NE(overlay, nullptr);
+  PostPointer(overlay, {500, 400}, true);
+  HWND bar = run.SaveBar();
+  ASSERT_NE(bar, nullptr);
+  RECT barRect;
+  GetWindowRect(bar, &barRect);
+  EXPECT_EQ(barRect.top, 12);  // inside the top edge
+  ASSERT_TRUE(run.SaveAsPng(bar, L"tall"));
+  EXPECT_EQ(CompareWithPattern(run.folder() / L"tall.png", {200, 10}, {700, sh - 20}), "");
+}
+
 TEST(CaptureClose, ACloseRequestIsACancelAndTheProgramEnds) {
   struct Case {
     const wchar_t* what;
