@@ -1,10 +1,11 @@
 // The capture tool's windows on their own, under Wine: the overlay's back buffer after a long
-// pointer path against a whole repaint, the magnifier's class brush, the save file dialog's
-// fall-back to the classic one.
+// pointer path against a whole repaint, the live picture taken once the windows under it have
+// repainted, the magnifier's class brush, the save file dialog's fall-back to the classic one.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "capture/file_save_dialog_win.h"
+#include "capture/live_screen_win.h"
 #include "capture/magnifier_win.h"
 #include "capture/overlay_canvas_win.h"
 
@@ -176,6 +178,100 @@ TEST_F(OverlayRepaint, NothingChangesNothingIsRepainted) {
   EXPECT_TRUE(canvas_.Update(scene).empty());
   scene.pointer = {31, 40};
   EXPECT_FALSE(canvas_.Update(scene).empty());
+}
+
+// A window of one colour on a thread of its own, which can be told to paint another colour
+// and to be busy for a while, as a program that is slow to repaint what was uncovered.
+class SlowWindow {
+ public:
+  explicit SlowWindow(RECT rect) {
+    thread_ = std::thread([this, rect] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = Proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"CaptureSlowWindow";
+      RegisterClassW(&wc);
+      HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, wc.lpszClassName, L"slow", WS_POPUP,
+                                  rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+      ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+      UpdateWindow(hwnd);
+      hwnd_ = hwnd;
+      MSG m;
+      while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+    });
+    while (!hwnd_) Sleep(5);
+  }
+  ~SlowWindow() {
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  HWND hwnd() const { return hwnd_; }
+  void SetColour(COLORREF c) { colour_ = c; }
+  void BusyFor(DWORD ms) { PostMessageW(hwnd_, WM_APP, ms, 0); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<SlowWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (msg) {
+      case WM_APP:
+        Sleep(static_cast<DWORD>(wp));
+        return 0;
+      case WM_ERASEBKGND:
+        return TRUE;
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(self ? self->colour_.load() : RGB(0, 0, 0));
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+      }
+      case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+
+  std::atomic<COLORREF> colour_{RGB(0, 160, 0)};
+  std::atomic<HWND> hwnd_{nullptr};
+  std::thread thread_;
+};
+
+// The colours of a bitmap, as 0x00RRGGBB.
+std::vector<uint32_t> ColoursOf(HBITMAP bitmap, int w, int h) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  BITMAPINFO info = TopDown32BitInfo(w, h);
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bitmap, 0, h, pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+TEST(LiveScreen, IsTakenOnceTheWindowsUnderItHaveRepainted) {
+  const RECT area{300, 200, 420, 290};
+  SlowWindow window(area);
+  const Rect selection{320, 210, 400, 270};
+  CDrawUtil draw;
+  auto allOf = [&](uint32_t colour) {
+    HBITMAP live = CopyLiveScreen(selection, draw);
+    if (!live) return false;
+    std::vector<uint32_t> pixels = ColoursOf(live, selection.Width(), selection.Height());
+    DeleteObject(live);
+    return std::count(pixels.begin(), pixels.end(), colour) == static_cast<std::ptrdiff_t>(pixels.size());
+  };
+  ASSERT_TRUE(allOf(0x00A000));  // green, as painted at first
+  // Uncovered, it has something else to show and is slow about it.
+  window.SetColour(RGB(0, 0, 200));
+  window.BusyFor(400);
+  InvalidateRect(window.hwnd(), nullptr, TRUE);
+  EXPECT_TRUE(allOf(0x0000C8));  // blue
 }
 
 TEST(Magnifier, ItsWindowClassKeepsAWorkingBrushAfterAMagnifierIsGone) {
