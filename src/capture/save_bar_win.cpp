@@ -109,11 +109,4 @@ bool CSaveDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
   return Dialog::OnMessage(message, wParam, lParam, result);
 }
 
-bool RunSaveBar(HWND owner, Point at) {
-  CSaveDlg bar;
-  bar.x = at.x;
-  bar.y = at.y;
-  return bar.DoModal(owner) == IDOK;
-}
-
 }  // namespace t7::capture
