@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "capture/capture_overlay_win.h"
 #include "capture/overlay_canvas_win.h"
 
 namespace {
@@ -124,6 +125,26 @@ int wmain(int argc, wchar_t** argv) {
     const OverlayScene whole{CaptureKind::Region, screenSize, {}, false, centre};
     row("whole repaint (fresh memory DC)",
         MedianMs(iterations, [&] { DrawOverlayScene(target.dc, frozen.dc, whole, style, draw); }), "-");
+  }
+  // Beside the drawing, each move makes sure twice that the overlay is topmost (on the move
+  // and on the repaint): a window call whose cost does not grow with the screen. Re-asserting
+  // it costs more than all the drawing; checking that it is so already, far less.
+  {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 640, 480, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    double ms = MedianMs(iterations, [&] {
+      for (int i = 0; i < 2; ++i)
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 640, 480, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    });
+    std::printf("%-10s %-34s %10.3f\n", "any", "topmost re-asserted twice", ms);
+    const RECT where{0, 0, 640, 480};
+    ms = MedianMs(iterations, [&] {
+      for (int i = 0; i < 2; ++i) IsShownTopmostAt(window, where);
+    });
+    std::printf("%-10s %-34s %10.3f %s\n", "any", "topmost checked twice", ms,
+                IsShownTopmostAt(window, where) ? "" : "(found not topmost)");
+    DestroyWindow(window);
   }
   ReleaseDC(nullptr, screen);
   return 0;

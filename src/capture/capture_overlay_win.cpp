@@ -105,7 +105,20 @@ bool CWinCapture::OnInitDialog() {
   return true;
 }
 
+bool IsShownTopmostAt(HWND window, const RECT& rect) {
+  RECT now{};
+  if (!IsWindowVisible(window) || !(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ||
+      !GetWindowRect(window, &now) || !EqualRect(&now, &rect))
+    return false;
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    if (IsWindowVisible(above) && GetWindow(above, GW_OWNER) != window) return false;
+  }
+  return true;
+}
+
 void CWinCapture::AssertTopmost() {
+  const RECT screen{0, 0, screenWidth_, screenHeight_};
+  if (IsShownTopmostAt(hwnd_, screen)) return;
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, screenWidth_, screenHeight_,
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }

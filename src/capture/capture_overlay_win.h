@@ -16,6 +16,10 @@ namespace t7::capture {
 
 class CSaveDlg;
 
+// The window is shown, topmost, exactly at `rect`, and nothing is above it but windows it owns
+// (the magnifier, the save bar) or hidden ones: re-asserting it would change nothing.
+bool IsShownTopmostAt(HWND window, const RECT& rect);
+
 // Runs the overlay of `kind` modally over `owner`; the picture the user chose, owned by the
 // caller, or nullptr for a cancel, an empty selection or a failure.
 HBITMAP RunCaptureOverlay(HWND owner, int kind);
@@ -38,7 +42,8 @@ class CWinCapture {
   bool OnInitDialog();
   void Draw(HDC dc);
   // Re-asserts the overlay as topmost over the whole screen, without taking the activation
-  // from the save bar.
+  // from the save bar. Only when something changed: the window call costs more than the
+  // drawing of a pointer move.
   void AssertTopmost();
   OverlayScene SceneNow() const;
   // Brings the back buffer to the present state and repaints what changed, and `uncovered`

@@ -522,6 +522,31 @@ TEST(CaptureSaveBar, KeepsTheKeyboardWhileTheOverlayRepaints) {
   EXPECT_TRUE(run.Exits());
 }
 
+// A topmost window of another program that comes over the overlay is put back under it at the
+// next pointer move.
+TEST(CaptureOverlay, StaysTopmostOverAWindowThatComesAboveIt) {
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t region"));
+  HWND overlay = run.Overlay();
+  ASSERT_NE(overlay, nullptr);
+  HWND intruder = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"intruder", WS_POPUP,
+                                  600, 500, 100, 80, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(intruder, nullptr);
+  ShowWindow(intruder, SW_SHOWNOACTIVATE);
+  auto isAbove = [](HWND upper, HWND lower) {
+    for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+      if (w == upper) return true;
+    return false;
+  };
+  EXPECT_TRUE(isAbove(intruder, overlay));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(overlay, WM_MOUSEMOVE, 0, MAKELPARAM(400, 300), SMTO_NORMAL, kWindowMs, &result);
+  EXPECT_TRUE(WaitUntil([&] { return isAbove(overlay, intruder); }, kWindowMs));
+  DestroyWindow(intruder);
+  PostKey(overlay, VK_ESCAPE);
+  EXPECT_TRUE(run.ExitsWithoutDialog());
+}
+
 // Arrow keys at the screen's corner stop there: the anchor of a keyboard selection is the
 // corner itself.
 TEST(CaptureKeys, ArrowsStopAtTheEdgeOfTheScreen) {
