@@ -109,12 +109,7 @@ int wmain(int argc, wchar_t** argv) {
         std::vector<Rect> areas = canvas.Update(toB ? m.b : m.a);
         toB = !toB;
         if (m.magnifierJumps) areas.push_back(magnifier);
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        for (const Rect& r : areas) {
-          HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-          CombineRgn(region, region, part, RGN_OR);
-          DeleteObject(part);
-        }
+        HRGN region = RegionOf(areas);
         SelectClipRgn(target.dc, region);
         canvas.Paint(target.dc);
         SelectClipRgn(target.dc, nullptr);

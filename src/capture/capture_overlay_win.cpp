@@ -133,12 +133,7 @@ void CWinCapture::Refresh(const Rect* uncovered) {
   std::vector<Rect> changed = canvas_.Update(SceneNow());
   if (uncovered) changed.push_back(*uncovered);
   if (changed.empty()) return;
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  for (const Rect& r : changed) {
-    HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    CombineRgn(region, region, part, RGN_OR);
-    DeleteObject(part);
-  }
+  HRGN region = RegionOf(changed);
   InvalidateRgn(hwnd_, region, TRUE);
   DeleteObject(region);
 }

@@ -48,6 +48,16 @@ MarkMetrics MeasureMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& 
   return m;
 }
 
+HRGN RegionOf(const std::vector<Rect>& areas) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  for (const Rect& r : areas) {
+    HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    CombineRgn(region, region, part, RGN_OR);
+    DeleteObject(part);
+  }
+  return region;
+}
+
 OverlayCanvas::~OverlayCanvas() { Release(); }
 
 bool OverlayCanvas::Create(HDC reference, HDC frozen, const OverlayScene& scene,

@@ -37,6 +37,9 @@ void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
 MarkMetrics MeasureMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style,
                          const CDrawUtil& draw);
 
+// The union of the areas as a region, which the caller deletes.
+HRGN RegionOf(const std::vector<Rect>& areas);
+
 class OverlayCanvas {
  public:
   OverlayCanvas() = default;

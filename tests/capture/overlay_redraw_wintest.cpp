@@ -103,12 +103,7 @@ class OverlayRepaint : public testing::Test {
       areas.push_back(*uncovered);
     }
     if (areas.empty()) return;
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    for (const Rect& a : areas) {
-      HRGN part = CreateRectRgn(a.left, a.top, a.right, a.bottom);
-      CombineRgn(region, region, part, RGN_OR);
-      DeleteObject(part);
-    }
+    HRGN region = RegionOf(areas);
     SelectClipRgn(shown_.dc(), region);
     canvas_.Paint(shown_.dc());
     SelectClipRgn(shown_.dc(), nullptr);
