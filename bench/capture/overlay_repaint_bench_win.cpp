@@ -1,6 +1,9 @@
-// Times one repaint of the capture overlay against one plain BitBlt of the same size, in the
-// same run, at 1920 x 1080 and 3840 x 2160. Off-screen DCs stand in for the screen, so the
-// sizes do not depend on the display. Prints the median of each and their ratio.
+// Times the overlay's drawing work for one pointer move against one plain full-screen BitBlt,
+// in the same run, at 1920 x 1080 and 3840 x 2160: the back buffer brought to the new state
+// and the changed areas copied to the target (clipped as a paint would be), for the moves of
+// each kind; and, for comparison, one whole repaint through a fresh memory DC. Off-screen DCs
+// stand in for the screen, so the sizes do not depend on the display. Prints the median of
+// each, their ratio and the goal.
 //
 // Run under Wine: wine build/win32/bin/capture_overlay_bench.exe [iterations]
 #include <windows.h>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "capture/capture_overlay_win.h"
+#include "capture/overlay_canvas_win.h"
 
 namespace {
 
@@ -59,7 +63,8 @@ int wmain(int argc, wchar_t** argv) {
   const SIZE sizes[] = {{1920, 1080}, {3840, 2160}};
   CDrawUtil draw;
   OverlayStyle style;
-  std::printf("%-10s %-28s %10s %10s %7s\n", "size", "scene", "repaint ms", "BitBlt ms", "ratio");
+  std::printf("%-10s %-34s %10s %10s %7s %5s\n", "size", "work", "ours ms", "BitBlt ms", "ratio",
+              "goal");
   for (SIZE size : sizes) {
     Surface frozen(screen, size.cx, size.cy);
     Surface target(screen, size.cx, size.cy);
@@ -67,22 +72,74 @@ int wmain(int argc, wchar_t** argv) {
     double blit = MedianMs(iterations, [&] {
       BitBlt(target.dc, 0, 0, size.cx, size.cy, frozen.dc, 0, 0, SRCCOPY);
     });
-    const Rect middle{size.cx / 4, size.cy / 4, size.cx * 3 / 4, size.cy * 3 / 4};
-    struct Scene {
-      const char* name;
-      OverlayScene scene;
-    } scenes[] = {
-        {"region anchored (frame)", {CaptureKind::Region, {size.cx, size.cy}, middle, true, {}}},
-        {"region aiming (cross)", {CaptureKind::Region, {size.cx, size.cy}, {}, false, {size.cx / 2, size.cy / 2}}},
-        {"desktop (full frame)", {CaptureKind::Desktop, {size.cx, size.cy}, {0, 0, size.cx, size.cy}, false, {}}},
+    auto row = [&](const char* name, double ms, const char* goal) {
+      std::printf("%4ldx%-5ld %-34s %10.3f %10.3f %7.3f %5s\n", size.cx, size.cy, name, ms, blit,
+                  blit > 0 ? ms / blit : 0.0, goal);
     };
-    for (const Scene& s : scenes) {
-      double repaint = MedianMs(iterations, [&] {
-        DrawOverlayScene(target.dc, frozen.dc, s.scene, style, draw);
+    const Size screenSize{size.cx, size.cy};
+    const Point centre{size.cx / 2, size.cy / 2};
+    const Rect middle{size.cx / 4, size.cy / 4, size.cx * 3 / 4, size.cy * 3 / 4};
+    const Rect child{size.cx / 3, size.cy / 3, size.cx / 3 + 123, size.cy / 3 + 37};
+    const Rect magnifier{0, 0, 207, 203};
+    // Each move goes back and forth between two states, so that every one changes something.
+    struct Move {
+      const char* name;
+      OverlayScene a, b;
+      bool magnifierJumps;
+    } moves[] = {
+        {"move: region aiming (cross)",
+         {CaptureKind::Region, screenSize, {}, false, centre},
+         {CaptureKind::Region, screenSize, {}, false, {centre.x + 1, centre.y + 1}}, false},
+        {"move: region aiming, magnifier jumps",
+         {CaptureKind::Region, screenSize, {}, false, centre},
+         {CaptureKind::Region, screenSize, {}, false, {centre.x + 1, centre.y + 1}}, true},
+        {"move: region anchored (frame)",
+         {CaptureKind::Region, screenSize, middle, true, {}},
+         {CaptureKind::Region, screenSize, {middle.left, middle.top, middle.right + 1, middle.bottom + 1}, true, {}},
+         false},
+        {"move: window frame to a child",
+         {CaptureKind::Window, screenSize, middle, false, {}},
+         {CaptureKind::Window, screenSize, child, false, {}}, false},
+    };
+    for (const Move& m : moves) {
+      OverlayCanvas canvas;
+      if (!canvas.Create(screen, frozen.dc, m.a, style)) return 1;
+      bool toB = true;
+      double ms = MedianMs(iterations, [&] {
+        std::vector<Rect> areas = canvas.Update(toB ? m.b : m.a);
+        toB = !toB;
+        if (m.magnifierJumps) areas.push_back(magnifier);
+        HRGN region = RegionOf(areas);
+        SelectClipRgn(target.dc, region);
+        canvas.Paint(target.dc);
+        SelectClipRgn(target.dc, nullptr);
+        DeleteObject(region);
       });
-      std::printf("%4ldx%-5ld %-28s %10.3f %10.3f %7.2f\n", size.cx, size.cy, s.name, repaint,
-                  blit, blit > 0 ? repaint / blit : 0.0);
+      row(m.name, ms, "1.0");
     }
+    const OverlayScene whole{CaptureKind::Region, screenSize, {}, false, centre};
+    row("whole repaint (fresh memory DC)",
+        MedianMs(iterations, [&] { DrawOverlayScene(target.dc, frozen.dc, whole, style, draw); }), "-");
+  }
+  // Beside the drawing, each move makes sure twice that the overlay is topmost (on the move
+  // and on the repaint): a window call whose cost does not grow with the screen. Re-asserting
+  // it costs more than all the drawing; checking that it is so already, far less.
+  {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 640, 480, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    double ms = MedianMs(iterations, [&] {
+      for (int i = 0; i < 2; ++i)
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 640, 480, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    });
+    std::printf("%-10s %-34s %10.3f\n", "any", "topmost re-asserted twice", ms);
+    const RECT where{0, 0, 640, 480};
+    ms = MedianMs(iterations, [&] {
+      for (int i = 0; i < 2; ++i) IsShownTopmostAt(window, where);
+    });
+    std::printf("%-10s %-34s %10.3f %s\n", "any", "topmost checked twice", ms,
+                IsShownTopmostAt(window, where) ? "" : "(found not topmost)");
+    DestroyWindow(window);
   }
   ReleaseDC(nullptr, screen);
   return 0;

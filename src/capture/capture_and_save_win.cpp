@@ -6,6 +6,7 @@
 
 #include "capture/capture_overlay_win.h"
 #include "capture/capture_resources.h"
+#include "capture/capture_texts.h"
 #include "capture/file_save_dialog_win.h"
 #include "capture/picture_writer_win.h"
 #include "capture/save_format.h"
@@ -20,11 +21,6 @@ using win::Wide;
 
 bool PathExists(const std::u16string& path) {
   return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::wstring FileNamePart(const std::wstring& path) {
-  size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 void PlayCaptureSound() {
@@ -48,35 +44,44 @@ int RunCaptureAndSave(HWND mainWindow, const CaptureRequest& request) {
   if (!picture) return 1;
   if (request.playSound) PlayCaptureSound();
 
-  std::wstring name = DefaultName();
-  int filter = 1;
+  const CaptureTexts& texts = TextsFor(GetSystemDefaultLangID());
+  const std::wstring title = Wide(texts.warningTitle);
+  SaveDialogRequest ask{L"", DefaultName(), 1};
+  int result = 1;
   for (;;) {
-    auto choice = ShowSaveFileDialog(mainWindow, name, filter);
-    if (!choice) {
-      DeleteObject(picture);
-      return 0;
+    SaveDialogResult answer = ShowSaveFileDialog(mainWindow, ask);
+    if (answer.outcome == DialogOutcome::Cancelled) {
+      result = 0;
+      break;
     }
+    if (answer.outcome == DialogOutcome::Failed) {
+      // Not the user's choice: the picture is not dropped without a word.
+      MessageBoxW(mainWindow, Wide(texts.noFileDialog).c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+      result = 0;
+      break;
+    }
+    const SaveChoice& choice = answer.choice;
     // The dialog asked about the name as typed; the extension is added after it, so a file of
     // the final name has not been agreed to yet.
-    SaveTarget target = PlanSave(Utf16(choice->path), choice->filterIndex, PathExists);
+    SaveTarget target = PlanSave(Utf16(choice.path), choice.filterIndex, PathExists);
     std::wstring path = Wide(target.path);
     if (target.askBeforeOverwrite) {
-      std::wstring question = FileNamePart(path) + L" already exists.\nDo you want to replace it?";
-      if (MessageBoxW(mainWindow, question.c_str(), L"Warning",
+      std::wstring question = Wide(ReplaceQuestion(texts, Utf16(FileNameOf(path))));
+      if (MessageBoxW(mainWindow, question.c_str(), title.c_str(),
                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
-        name = FileNamePart(choice->path);
-        filter = choice->filterIndex;
+        // Back to the dialog where the user was, with what was typed.
+        ask = {FolderOf(choice.path), FileNameOf(choice.path), choice.filterIndex};
         continue;
       }
     }
     if (!WritePicture(picture, path, *target.format)) {
-      std::wstring message = L"The picture could not be saved as\n" + path + L".";
-      MessageBoxW(mainWindow, message.c_str(), L"Warning", MB_OK | MB_ICONWARNING);
+      std::wstring message = Wide(WriteFailedMessage(texts, Utf16(path)));
+      MessageBoxW(mainWindow, message.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
     }
     break;
   }
   DeleteObject(picture);
-  return 1;
+  return result;
 }
 
 }  // namespace t7::capture

@@ -2,7 +2,10 @@
 
 #include <windowsx.h>
 
+#include <vector>
+
 #include "capture/capture_resources.h"
+#include "capture/live_screen_win.h"
 #include "capture/modal_loop_win.h"
 #include "capture/save_bar_win.h"
 #include "capture/window_tree_win.h"
@@ -49,12 +52,15 @@ bool CWinCapture::RunModal(HWND owner) {
     End(false);
   } else {
     ShowWindow(hwnd_, SW_SHOW);
+    // The only time the overlay takes the activation: re-asserting it topmost later must not
+    // take it from the save bar.
     SetForegroundWindow(hwnd_);
     SetFocus(hwnd_);
     RunModalLoop(owner, &done_, [this](MSG& msg) { return PreTranslate(msg); });
   }
   // The magnifier goes first, then the overlay; the frozen picture stays selected until the
   // picture is taken.
+  canvas_.Release();
   if (memoryDC_ && previousBitmap_) SelectObject(memoryDC_, previousBitmap_);
   previousBitmap_ = nullptr;
   magnifier_.Destroy();
@@ -75,6 +81,9 @@ bool CWinCapture::OnInitDialog() {
     previousBitmap_ = SelectObject(memoryDC_, screenPicture_);
     frozen = BitBlt(memoryDC_, 0, 0, screenWidth_, screenHeight_, screen, 0, 0, SRCCOPY) != 0;
   }
+  if (frozen) {
+    frozen = canvas_.Create(screen, memoryDC_, SceneNow(), style_);
+  }
   ReleaseDC(nullptr, screen);
   if (!frozen) return false;
 
@@ -82,6 +91,7 @@ bool CWinCapture::OnInitDialog() {
   regionCursor_ = LoadCursorOrArrow(kCursorRegionKind);
   if (kind_ == CaptureKind::Desktop) {
     selection_ = {0, 0, screenWidth_, screenHeight_};
+    canvas_.Update(SceneNow());
     SetTimer(hwnd_, kDesktopTimer, 100, nullptr);
     AssertTopmost();
     return true;
@@ -95,68 +105,75 @@ bool CWinCapture::OnInitDialog() {
   return true;
 }
 
-void CWinCapture::AssertTopmost() {
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, screenWidth_, screenHeight_, SWP_SHOWWINDOW);
+bool IsShownTopmostAt(HWND window, const RECT& rect) {
+  RECT now{};
+  if (!IsWindowVisible(window) || !(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ||
+      !GetWindowRect(window, &now) || !EqualRect(&now, &rect))
+    return false;
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    if (IsWindowVisible(above) && GetWindow(above, GW_OWNER) != window) return false;
+  }
+  return true;
 }
 
-void CWinCapture::Invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
+void CWinCapture::AssertTopmost() {
+  const RECT screen{0, 0, screenWidth_, screenHeight_};
+  if (IsShownTopmostAt(hwnd_, screen)) return;
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, screenWidth_, screenHeight_,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
 
-void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
-                      const OverlayStyle& style, const CDrawUtil& draw) {
-  CMyMemDC memory(target);
-  HDC dc = memory.dc();
-  BitBlt(dc, 0, 0, scene.screen.cx, scene.screen.cy, frozenPicture, 0, 0, SRCCOPY);
-  switch (scene.kind) {
-    case CaptureKind::Desktop:
-    case CaptureKind::Window:
-      draw.DrawFrame(dc, style.windowFrameSizeText, style.windowFramePenWidth,
-                     style.windowFrameColour, scene.selection);
-      break;
-    case CaptureKind::Region:
-      if (scene.anchored) {
-        draw.DrawFrame(dc, style.regionFrameSizeText, style.regionFramePenWidth,
-                       style.regionFrameColour, scene.selection);
-      } else {
-        draw.DrawCrossLines(dc, false, 1, false, style.crossLineColour, scene.pointer.x,
-                            scene.pointer.y, scene.screen.cx, scene.screen.cy);
-      }
-      break;
-  }
+OverlayScene CWinCapture::SceneNow() const {
+  OverlayScene scene{kind_, {screenWidth_, screenHeight_}, selection_, anchored_ || confirming_, {}};
+  if (kind_ == CaptureKind::Region && !scene.anchored) scene.pointer = lastPointer_;
+  return scene;
+}
+
+void CWinCapture::Refresh(const Rect* uncovered) {
+  std::vector<Rect> changed = canvas_.Update(SceneNow());
+  if (uncovered) changed.push_back(*uncovered);
+  if (changed.empty()) return;
+  HRGN region = RegionOf(changed);
+  InvalidateRgn(hwnd_, region, TRUE);
+  DeleteObject(region);
 }
 
 void CWinCapture::Draw(HDC target) {
   AssertTopmost();
-  DrawOverlayScene(target, memoryDC_,
-                   {kind_, {screenWidth_, screenHeight_}, selection_, anchored_ || confirming_,
-                    lastPointer_},
-                   style_, draw_);
+  canvas_.Paint(target);
 }
 
 void CWinCapture::OnMouseMove(Point p) {
   AssertTopmost();
   bool magnifierMoved = false;
-  if (kind_ != CaptureKind::Desktop && magnifier_.hwnd())
+  RECT magnifierWas{};
+  if (kind_ != CaptureKind::Desktop && magnifier_.hwnd()) {
+    GetWindowRect(magnifier_.hwnd(), &magnifierWas);
     magnifierMoved = magnifier_.DodgePointer(kind_ == CaptureKind::Region && !anchored_, p.x, p.y);
+  }
+  // Where the magnifier was shown, the overlay has to be painted again.
+  const Rect uncovered = FromRECT(magnifierWas);
+  const Rect* exposed = magnifierMoved && IsWindowVisible(magnifier_.hwnd()) ? &uncovered : nullptr;
+  lastPointer_ = p;
   if (kind_ == CaptureKind::Window) {
     Rect hit = HitTestWindowTree(windowTree_, p);
     if (hit != selection_ || magnifierMoved) {
       selection_ = hit;
       if (magnifierMoved) Sleep(kRepaintPause);
-      Invalidate();
+      Refresh(exposed);
     }
   } else if (kind_ == CaptureKind::Region) {
     if (anchored_) selection_ = SpanRect(anchor_, p);
-    Invalidate();
+    Refresh(exposed);
   }
-  lastPointer_ = p;
 }
 
 void CWinCapture::AskAndEnd(Point barPosition) {
-  bool save = RunSaveBar(hwnd_, barPosition);
-  Invalidate();
+  bool save = AskSaveBar(barPosition);
+  Refresh();
   magnifier_.Show(false);
   Sleep(kRepaintPause);
-  Invalidate();
+  Refresh();
   End(save);
 }
 
@@ -172,15 +189,25 @@ void CWinCapture::OnLButtonDown(Point p) {
       confirming_ = true;
       AskAndEnd(SaveBarPosition(selection_, screenHeight_));
     }
-    Invalidate();
+    Refresh();
   }
 }
 
 void CWinCapture::OnTimer(UINT_PTR id) {
   if (id != kDesktopTimer || done_) return;
   KillTimer(hwnd_, kDesktopTimer);
-  Invalidate();
-  End(RunSaveBar(hwnd_, DesktopSaveBarPosition(screenWidth_)));
+  Refresh();
+  End(AskSaveBar(DesktopSaveBarPosition(screenWidth_)));
+}
+
+bool CWinCapture::AskSaveBar(Point at) {
+  CSaveDlg bar;
+  bar.x = at.x;
+  bar.y = at.y;
+  saveBar_ = &bar;
+  bool save = bar.DoModal(hwnd_) == IDOK;
+  saveBar_ = nullptr;
+  return save;
 }
 
 bool CWinCapture::PreTranslate(MSG& msg) {
@@ -208,6 +235,8 @@ bool CWinCapture::PreTranslate(MSG& msg) {
       if (msg.wParam == VK_UP) --p.y;
       if (msg.wParam == VK_RIGHT) ++p.x;
       if (msg.wParam == VK_DOWN) ++p.y;
+      // Never off the screen: the pointer, and so the selection, stays on it.
+      p = ClampToScreen(p, {screenWidth_, screenHeight_});
       lastPointer_ = p;
       SetCursorPos(p.x, p.y);
       OnMouseMove(p);
@@ -218,6 +247,8 @@ bool CWinCapture::PreTranslate(MSG& msg) {
 }
 
 void CWinCapture::End(bool ok) {
+  // The first end counts: a close request while the save bar is up stays a cancel.
+  if (done_) return;
   ok_ = ok;
   done_ = true;
   if (hwnd_) {
@@ -227,6 +258,7 @@ void CWinCapture::End(bool ok) {
 }
 
 void CWinCapture::ReleaseFrozenPicture() {
+  canvas_.Release();
   if (memoryDC_ && previousBitmap_) SelectObject(memoryDC_, previousBitmap_);
   previousBitmap_ = nullptr;
   if (memoryDC_) DeleteDC(memoryDC_);
@@ -239,21 +271,7 @@ HBITMAP CWinCapture::GetCaptureBitmap() {
   if (selection_.IsEmpty()) return nullptr;
   if (kind_ == CaptureKind::Desktop) return draw_.CopyBitmap(screenPicture_);
   ReleaseFrozenPicture();
-  const Rect& s = selection_;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP live = CreateCompatibleBitmap(screen, s.Width(), s.Height());
-  HBITMAP result = nullptr;
-  if (memory && live) {
-    HGDIOBJ old = SelectObject(memory, live);
-    bool copied = BitBlt(memory, 0, 0, s.Width(), s.Height(), screen, s.left, s.top, SRCCOPY) != 0;
-    SelectObject(memory, old);
-    if (copied) result = draw_.CopyBitmap(live);
-  }
-  if (live) DeleteObject(live);
-  if (memory) DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return result;
+  return CopyLiveScreen(selection_, draw_);
 }
 
 LRESULT CALLBACK CWinCapture::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -278,6 +296,16 @@ LRESULT CALLBACK CWinCapture::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         self->OnTimer(wp);
         return 0;
       }
+      break;
+    case WM_CLOSE:
+      // Alt+F4 or any other close request: a cancel, which ends the loop and the program. A
+      // save bar that is up goes with it.
+      if (self->saveBar_ && self->saveBar_->Handle())
+        PostMessageW(self->saveBar_->Handle(), WM_CLOSE, 0, 0);
+      self->End(false);
+      return 0;
+    case WM_DESTROY:
+      self->End(false);
       break;
     case WM_SETCURSOR:
       if (self->kind_ == CaptureKind::Window) SetCursor(self->windowCursor_);

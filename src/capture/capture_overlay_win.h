@@ -8,37 +8,17 @@
 #include "capture/capture_geometry.h"
 #include "capture/draw_util_win.h"
 #include "capture/magnifier_win.h"
+#include "capture/overlay_canvas_win.h"
+#include "capture/overlay_marks.h"
 #include "capture/window_tree.h"
 
 namespace t7::capture {
 
-enum class CaptureKind : int { Desktop = 0, Window = 1, Region = 2 };
+class CSaveDlg;
 
-// How the overlay marks the selection.
-struct OverlayStyle {
-  COLORREF windowFrameColour = RGB(255, 0, 0);  // window and desktop kinds
-  COLORREF regionFrameColour = RGB(255, 0, 0);
-  COLORREF crossLineColour = RGB(255, 0, 0);
-  int windowFramePenWidth = 3;  // times SM_CXBORDER
-  int regionFramePenWidth = 1;
-  bool windowFrameSizeText = true;
-  bool regionFrameSizeText = true;
-  bool showMagnifier = true;  // region kind
-};
-
-// What one repaint of the overlay shows.
-struct OverlayScene {
-  CaptureKind kind = CaptureKind::Region;
-  Size screen;
-  Rect selection;
-  bool anchored = false;
-  Point pointer;
-};
-
-// One repaint: the frozen picture through a flicker-free memory DC, then the frame, or the
-// cross lines of a region not yet anchored.
-void DrawOverlayScene(HDC target, HDC frozenPicture, const OverlayScene& scene,
-                      const OverlayStyle& style, const CDrawUtil& draw);
+// The window is shown, topmost, exactly at `rect`, and nothing is above it but windows it owns
+// (the magnifier, the save bar) or hidden ones: re-asserting it would change nothing.
+bool IsShownTopmostAt(HWND window, const RECT& rect);
 
 // Runs the overlay of `kind` modally over `owner`; the picture the user chose, owned by the
 // caller, or nullptr for a cancel, an empty selection or a failure.
@@ -61,16 +41,24 @@ class CWinCapture {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   bool OnInitDialog();
   void Draw(HDC dc);
+  // Re-asserts the overlay as topmost over the whole screen, without taking the activation
+  // from the save bar. Only when something changed: the window call costs more than the
+  // drawing of a pointer move.
   void AssertTopmost();
+  OverlayScene SceneNow() const;
+  // Brings the back buffer to the present state and repaints what changed, and `uncovered`
+  // (where the magnifier was) when given.
+  void Refresh(const Rect* uncovered = nullptr);
   void OnMouseMove(Point p);
   void OnLButtonDown(Point p);
   void OnTimer(UINT_PTR id);
   bool PreTranslate(MSG& msg);
   // Shows the save bar for the selection and ends the overlay with its answer.
   void AskAndEnd(Point barPosition);
+  // Runs the save bar at `at`: true for Save.
+  bool AskSaveBar(Point at);
   void End(bool ok);
   void ReleaseFrozenPicture();
-  void Invalidate();
 
   const CaptureKind kind_;
   const OverlayStyle style_;
@@ -81,6 +69,7 @@ class CWinCapture {
   HDC memoryDC_ = nullptr;
   HBITMAP screenPicture_ = nullptr;
   HGDIOBJ previousBitmap_ = nullptr;
+  OverlayCanvas canvas_;
   Rect selection_;
   Point anchor_;
   Point lastPointer_;
@@ -92,6 +81,7 @@ class CWinCapture {
   CWinCaptureHelper magnifier_;
   HCURSOR windowCursor_ = nullptr;
   HCURSOR regionCursor_ = nullptr;
+  CSaveDlg* saveBar_ = nullptr;  // while the save bar is up
   bool done_ = false;
   bool ok_ = false;
 };

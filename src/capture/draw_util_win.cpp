@@ -4,10 +4,13 @@
 
 namespace t7::capture {
 
+CDrawUtil::CDrawUtil()
+    : fullScreenWidth_(GetSystemMetrics(SM_CXFULLSCREEN)), borderWidth_(GetSystemMetrics(SM_CXBORDER)) {}
+
 void CDrawUtil::DrawFrame(HDC dc, bool showText, int penWidth, COLORREF colour,
                           const Rect& rect) const {
-  Rect r = ClampFrameRect(rect, GetSystemMetrics(SM_CXFULLSCREEN));
-  HPEN pen = CreatePen(PS_INSIDEFRAME, GetSystemMetrics(SM_CXBORDER) * penWidth, colour);
+  Rect r = ClampFrameRect(rect, fullScreenWidth_);
+  HPEN pen = CreatePen(PS_INSIDEFRAME, borderWidth_ * penWidth, colour);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
   Rectangle(dc, r.left, r.top, r.right, r.bottom);

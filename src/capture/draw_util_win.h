@@ -10,8 +10,25 @@ namespace t7::capture {
 inline RECT ToRECT(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 inline Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+// The description of a top-down 32-bit picture of w x h pixels.
+inline BITMAPINFO TopDown32BitInfo(int w, int h) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  return info;
+}
+
 class CDrawUtil {
  public:
+  // The screen measures the frame is drawn with, read once: asking the system for them on
+  // every pointer move costs more than the drawing.
+  CDrawUtil();
+  int FullScreenWidth() const { return fullScreenWidth_; }  // SM_CXFULLSCREEN
+  int BorderWidth() const { return borderWidth_; }          // SM_CXBORDER
+
   // A rectangle inside `rect`, clamped to the screen's left, top and right, with the size label.
   void DrawFrame(HDC dc, bool showText, int penWidth, COLORREF colour, const Rect& rect) const;
   // The label "WxH" of `rect`, or in pointer mode the pointer's screen coordinates plus one.
@@ -24,6 +41,10 @@ class CDrawUtil {
   // The magnifier's picture of the area around `pointer` in the frozen screen.
   void DrawMagnified(HDC paintDC, HDC sourceDC, int zoom, bool showCoordinates, Size drawing,
                      Size screen, Point pointer) const;
+
+ private:
+  int fullScreenWidth_;
+  int borderWidth_;
 };
 
 // Flicker-free drawing: a memory copy of the target's clip box, in the target's logical

@@ -78,14 +78,12 @@ LRESULT CALLBACK CCtrZoom::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-CWinCaptureHelper::~CWinCaptureHelper() {
-  Destroy();
-  if (background_) DeleteObject(background_);
-}
+CWinCaptureHelper::~CWinCaptureHelper() { Destroy(); }
 
 bool CWinCaptureHelper::Create(HWND owner) {
-  if (!background_) background_ = CreateSolidBrush(RGB(255, 255, 255));
-  RegisterClassOnce(kHelperClass, Proc, background_);
+  // The class outlives every magnifier of the process: its brush is the stock one, which
+  // nobody deletes.
+  RegisterClassOnce(kHelperClass, Proc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
   AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
   hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kHelperClass,
@@ -130,10 +128,9 @@ LRESULT CALLBACK CWinCaptureHelper::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_CTLCOLORSTATIC: {
-      auto* self = reinterpret_cast<CWinCaptureHelper*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
       SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
       SetTextColor(reinterpret_cast<HDC>(wp), RGB(41, 41, 41));
-      return reinterpret_cast<LRESULT>(self ? self->background_ : GetStockObject(WHITE_BRUSH));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     }
     case WM_NCCREATE: {
       auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);

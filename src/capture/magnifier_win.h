@@ -49,7 +49,6 @@ class CWinCaptureHelper {
 
   HWND hwnd_ = nullptr;
   CCtrZoom zoom_;
-  HBRUSH background_ = nullptr;
   Size screen_;
 };
 

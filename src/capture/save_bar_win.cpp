@@ -2,7 +2,9 @@
 
 #include "capture/capture_geometry.h"
 #include "capture/capture_resources.h"
+#include "capture/capture_texts.h"
 #include "capture/draw_util_win.h"
+#include "win/text_win.h"
 
 namespace t7::capture {
 
@@ -69,9 +71,9 @@ bool CSaveDlg::OnInitDialog() {
     button->hoverTextColour = RGB(78, 161, 177);
     button->pressedTextColour = RGB(78, 161, 177);
   }
-  bool chinese = GetSystemDefaultLangID() == 0x0804;
-  save_.SetText(chinese ? L"\u4fdd\u5b58" : L"Save");
-  cancel_.SetText(chinese ? L"\u53d6\u6d88" : L"Cancel");
+  const CaptureTexts& texts = TextsFor(GetSystemDefaultLangID());
+  save_.SetText(win::Wide(texts.save));
+  cancel_.SetText(win::Wide(texts.cancel));
   SetForegroundWindow(hwnd_);
   SetFocus(hwnd_);
   return false;
@@ -105,13 +107,6 @@ bool CSaveDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     }
   }
   return Dialog::OnMessage(message, wParam, lParam, result);
-}
-
-bool RunSaveBar(HWND owner, Point at) {
-  CSaveDlg bar;
-  bar.x = at.x;
-  bar.y = at.y;
-  return bar.DoModal(owner) == IDOK;
 }
 
 }  // namespace t7::capture

@@ -10,6 +10,8 @@
 
 namespace t7::capture {
 
+// Run modally by the overlay: it ends with IDOK for Save (its button or Enter) and IDCANCEL for
+// Cancel (its button, Esc or a close request).
 class CSaveDlg : public win::Dialog {
  public:
   CSaveDlg();
@@ -26,9 +28,5 @@ class CSaveDlg : public win::Dialog {
   CGDIBitmapBtn save_;
   CGDIBitmapBtn cancel_;
 };
-
-// Shows the bar at (x, y) over `owner` and waits: true for Save (its button or Enter), false
-// for Cancel (its button or Esc).
-bool RunSaveBar(HWND owner, Point at);
 
 }  // namespace t7::capture

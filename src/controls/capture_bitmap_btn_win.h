@@ -12,6 +12,7 @@ class CGDIBitmapBtn : public controls::BitmapButtonBase {
   CGDIBitmapBtn() : BitmapButtonBase(RGB(255, 255, 255), RGB(83, 97, 103), RGB(38, 29, 5)) {}
 
  protected:
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   Paint ChoosePaint(UINT itemState) const override;
   win::Font CaptionFont() const override;
 };
