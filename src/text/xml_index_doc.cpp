@@ -290,8 +290,11 @@ void CXmlIndexDoc::AddChildName(ChildNames& table, uint32_t child) const {
 uint32_t CXmlIndexDoc::FirstChildNamed(uint32_t element, std::u16string_view name) const {
   if (element >= elements_.size()) return 0;
   const uint32_t first = elements_[element].firstChild;
+  if (lastAsked_ != nullptr && lastAskedElement_ == element) return FindChildName(*lastAsked_, first, name);
   auto [entry, added] = childNames_.try_emplace(element);
   ChildNames& table = entry->second;
+  lastAsked_ = &table;  // the map's entries stay where they are while it grows
+  lastAskedElement_ = element;
   if (added) {
     // A run of siblings of one name is added once.
     size_t count = 0;
@@ -304,6 +307,10 @@ uint32_t CXmlIndexDoc::FirstChildNamed(uint32_t element, std::u16string_view nam
     }
     if (count <= kWalkedChildren) table = ChildNames{};
   }
+  return FindChildName(table, first, name);
+}
+
+uint32_t CXmlIndexDoc::FindChildName(const ChildNames& table, uint32_t first, std::u16string_view name) const {
   if (table.slots.empty()) {
     for (uint32_t child = first; child != 0; child = elements_[child].nextSibling)
       if (HasTagName(child, name)) return child;

@@ -56,7 +56,7 @@ TEST_F(LanguageFile, LookupRules) {
 // With many keys the children of "config" and of the root are found through their name
 // tables; the answers stay those of the walk.
 TEST_F(LanguageFile, LookupRulesAmongManyElements) {
-  Load(R"(<lang>
+  const std::string xml = R"(<lang>
   <str_ok>outside config</str_ok><str_msg1>m</str_msg1><str_msg2>m</str_msg2><str_msg3>m</str_msg3>
   <str_msg4>m</str_msg4><str_msg5>m</str_msg5><str_msg6>m</str_msg6><str_msg7>m</str_msg7>
   <config>
@@ -67,7 +67,11 @@ TEST_F(LanguageFile, LookupRulesAmongManyElements) {
     <config><str_apply>nested</str_apply><str_exit>nested exit</str_exit></config>
   </config>
   <config><str_config>second config is never read</str_config></config>
-</lang>)");
+</lang>)";
+  Load(xml);
+  t7::CXmlIndexDoc doc;
+  doc.LoadBytes(xml);
+  doc.BuildIndex();
   struct Case {
     std::u16string_view key;
     std::u16string_view text;
@@ -75,7 +79,10 @@ TEST_F(LanguageFile, LookupRulesAmongManyElements) {
                {u"str_company", u"Zelvo"},  {u"str_apply", u"nested"},  {u"str_PL", u""},
                {u"str_tips", u""},          {u"str_config", u""},       {u"str_msg1", u""},
                {u"str_menu", u""}};
-  for (const Case& c : cases) EXPECT_EQ(c.text, t7::LanguageText(c.key)) << t7::ToUtf8(c.key);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.text, t7::LanguageText(c.key)) << t7::ToUtf8(c.key);
+    EXPECT_EQ(c.text, t7::LookupText(doc, c.key)) << t7::ToUtf8(c.key);  // one key the long way
+  }
 }
 
 // A document that is not a language file: many elements, none of them a "config" under the
@@ -87,7 +94,13 @@ TEST_F(LanguageFile, DocumentThatIsNotALanguageFileGivesNothing) {
   for (int i = 0; i < 12; ++i) xml += "<str_cancel>under the root</str_cancel>";
   xml += "<Config><str_exit>wrong case</str_exit></Config></html>";
   Load(xml);
-  for (const auto key : t7::LanguageKeys()) EXPECT_EQ(u"", t7::LanguageText(key)) << t7::ToUtf8(key);
+  t7::CXmlIndexDoc doc;
+  doc.LoadBytes(xml);
+  doc.BuildIndex();
+  for (const auto key : t7::LanguageKeys()) {
+    EXPECT_EQ(u"", t7::LanguageText(key)) << t7::ToUtf8(key);
+    EXPECT_EQ(u"", t7::LookupText(doc, key)) << t7::ToUtf8(key);
+  }
 }
 
 TEST_F(LanguageFile, MissingFileOrNoConfigLeavesEveryTextEmpty) {
