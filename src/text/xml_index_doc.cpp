@@ -290,11 +290,8 @@ void CXmlIndexDoc::AddChildName(ChildNames& table, uint32_t child) const {
 uint32_t CXmlIndexDoc::FirstChildNamed(uint32_t element, std::u16string_view name) const {
   if (element >= elements_.size()) return 0;
   const uint32_t first = elements_[element].firstChild;
-  if (lastAsked_ != nullptr && lastAskedElement_ == element) return FindChildName(*lastAsked_, first, name);
   auto [entry, added] = childNames_.try_emplace(element);
   ChildNames& table = entry->second;
-  lastAsked_ = &table;  // the map's entries stay where they are while it grows
-  lastAskedElement_ = element;
   if (added) {
     // A run of siblings of one name is added once.
     size_t count = 0;

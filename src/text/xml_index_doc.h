@@ -125,10 +125,7 @@ class CXmlIndexDoc {
   void AddChildName(ChildNames& table, uint32_t child) const;
   // The first child named `name`, from the table or, when it is empty, by a walk from `first`.
   uint32_t FindChildName(const ChildNames& table, uint32_t first, std::u16string_view name) const;
-  void ForgetChildNames() {
-    childNames_.clear();
-    lastAsked_ = nullptr;
-  }
+  void ForgetChildNames() { childNames_.clear(); }
 
   std::u16string text_;
   std::u16string loadDiagnostic_;
@@ -142,8 +139,6 @@ class CXmlIndexDoc {
   std::u16string problem_;
   // Per element asked about by FirstChildNamed.
   mutable std::unordered_map<uint32_t, ChildNames> childNames_;
-  mutable const ChildNames* lastAsked_ = nullptr;  // the element asked last, and its names
-  mutable uint32_t lastAskedElement_ = 0;
 
   uint32_t parent_ = 0;
   uint32_t current_ = 0;
