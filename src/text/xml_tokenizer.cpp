@@ -28,6 +28,23 @@ inline size_t FindAny(std::u16string_view text, size_t i, char16_t a, char16_t b
   return n;
 }
 
+// The first offset from `i` whose unit is c, or the text's length.
+inline size_t FindUnit(std::u16string_view text, size_t i, char16_t c) {
+  constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  const uint64_t pattern = c * kOnes;
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  for (; i + 4 <= n; i += 4) {
+    uint64_t x;
+    std::memcpy(&x, p + i, sizeof(x));
+    x ^= pattern;
+    if (((x - kOnes) & ~x & kHighs) != 0) break;
+  }
+  for (; i < n; ++i)
+    if (p[i] == c) return i;
+  return n;
+}
+
 bool CanStartTagName(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u':' || c == u'_' ||
          c > 0x7A;
@@ -70,11 +87,11 @@ void XmlTokenizer::Unterminated(XmlToken& token, const char* construct) {
 size_t XmlTokenizer::FindTagEnd(size_t from, bool honourQuotes) const {
   const size_t n = text_.size();
   for (size_t i = from;;) {
-    i = honourQuotes ? FindAny(text_, i, u'>', u'"', u'\'') : FindAny(text_, i, u'>', u'>', u'>');
+    i = honourQuotes ? FindAny(text_, i, u'>', u'"', u'\'') : FindUnit(text_, i, u'>');
     if (i == n) return kNotFound;
     const char16_t c = text_[i];
     if (c == u'>') return i + 1;
-    const size_t close = FindAny(text_, i + 1, c, c, c);  // the end of the quoted value
+    const size_t close = FindUnit(text_, i + 1, c);  // the end of the quoted value
     if (close == n) return kNotFound;
     i = close + 1;
   }
@@ -114,7 +131,7 @@ bool XmlTokenizer::Next(XmlToken& token) {
   const size_t n = text_.size();
 
   if (text_[pos_] != u'<') {
-    const size_t end = FindAny(text_, pos_, u'<', u'<', u'<');
+    const size_t end = FindUnit(text_, pos_, u'<');
     token.type = XmlNodeType::kWhitespace;
     for (size_t i = pos_; i < end; ++i) {
       if (!IsXmlSpace(text_[i])) {
