@@ -2,6 +2,8 @@
 // 4 MB document, beside pugixml parsing the same bytes and finding the same elements.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <iterator>
 #include <pugixml.hpp>
@@ -12,6 +14,17 @@
 #include "text/xml_index_doc.h"
 
 namespace {
+
+// The language file is read once, at start-up, into memory the process has not used yet. The
+// allocator is set up so that every run of either reader gets such memory too: large blocks
+// come fresh from the system and go back to it when freed. Left to itself the allocator keeps
+// what one case freed for the next, and then which case runs after which decides how many
+// pages each has to fault in, more than either reader does.
+[[maybe_unused]] const bool kFreshMemory = [] {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  return true;
+}();
 
 std::string ShippedFile() {
   std::ifstream in(T7_SOURCE_DIR "/lang/language.xml", std::ios::binary);
@@ -59,7 +72,7 @@ void BM_T7_LoadIndexLookups(benchmark::State& state) {
     t7::CXmlIndexDoc doc;
     doc.LoadBytes(bytes);
     doc.BuildIndex();
-    for (const auto key : t7::LanguageKeys()) found += !t7::LookupText(doc, key).empty();
+    for (const auto& text : t7::LookupTexts(doc, t7::LanguageKeys())) found += !text.empty();
   }
   benchmark::DoNotOptimize(found);
   SetLabel(state);
@@ -79,7 +92,8 @@ void BM_Pugixml_ParseLookups(benchmark::State& state) {
   SetLabel(state);
 }
 
-// The three steps of the reader on their own.
+// The three steps of the reader on their own, and one key looked up the long way
+// (position rewound, "config" sought again) for each of the 133.
 void BM_T7_Load(benchmark::State& state) {
   const std::string& bytes = Input(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -103,6 +117,17 @@ void BM_T7_Lookups(benchmark::State& state) {
   doc.BuildIndex();
   size_t found = 0;
   for (auto _ : state)
+    for (const auto& text : t7::LookupTexts(doc, t7::LanguageKeys())) found += !text.empty();
+  benchmark::DoNotOptimize(found);
+  SetLabel(state);
+}
+
+void BM_T7_LookupEachKey(benchmark::State& state) {
+  t7::CXmlIndexDoc doc;
+  doc.LoadBytes(Input(static_cast<int>(state.range(0))));
+  doc.BuildIndex();
+  size_t found = 0;
+  for (auto _ : state)
     for (const auto key : t7::LanguageKeys()) found += !t7::LookupText(doc, key).empty();
   benchmark::DoNotOptimize(found);
   SetLabel(state);
@@ -113,5 +138,6 @@ BENCHMARK(BM_Pugixml_ParseLookups)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_T7_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_T7_Index)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_T7_Lookups)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_T7_LookupEachKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

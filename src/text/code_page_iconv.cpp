@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -143,24 +144,47 @@ class Iconv {
 // UTF-8 as the Windows converter reads it: a sequence that the end of the text cuts short
 // becomes one replacement character for the rest; otherwise each ill-formed part becomes one.
 std::u16string ConvertUtf8(std::string_view bytes) {
+  // Converted through a small buffer, so that the text is written once, never cleared first.
   std::u16string out;
-  out.reserve(bytes.size());
+  out.reserve(bytes.size());  // never more units than bytes
+  constexpr ptrdiff_t kChunk = 2048;
+  char16_t chunk[kChunk];
+  char16_t* o = chunk;
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
+    if (chunk + kChunk - o < 8) {
+      out.append(chunk, static_cast<size_t>(o - chunk));
+      o = chunk;
+    }
+    // Plain ASCII, eight bytes at a time.
+    while (end - p >= 8 && chunk + kChunk - o >= 8) {
+      uint64_t eight;
+      std::memcpy(&eight, p, 8);
+      if (eight & 0x8080808080808080ull) break;
+      for (int k = 0; k < 8; ++k) o[k] = p[k];
+      o += 8;
+      p += 8;
+    }
+    if (p == end) break;
+    if (chunk + kChunk - o < 2) continue;  // the buffer is emptied first
     const uint8_t lead = *p++;
     if (lead < 0x80) {
-      out.push_back(lead);
+      *o++ = lead;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && p < end && (*p ^ 0x80u) < 0x40) {  // a whole two-byte form
+      *o++ = static_cast<char16_t>(((lead & 0x1Fu) << 6) | (*p++ ^ 0x80u));
       continue;
     }
     const int more = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
                    : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
     if (more == 0) {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
       continue;
     }
     if (end - p < more) {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
       p = end;
       continue;
     }
@@ -190,15 +214,16 @@ std::u16string ConvertUtf8(std::string_view bytes) {
       valid = value >= 0x80;
     } while (false);
     if (!valid) {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
     } else if (value >= 0x10000) {
       value -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+      *o++ = static_cast<char16_t>(0xD800 + (value >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (value & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(value));
+      *o++ = static_cast<char16_t>(value);
     }
   }
+  out.append(chunk, static_cast<size_t>(o - chunk));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace t7 {
 
@@ -27,5 +28,10 @@ void ClearLanguageTexts();
 // The text of key in an indexed language document: the first element of that name under the
 // root's first "config" element, or under a "config" nested directly in it, and so on down.
 std::u16string LookupText(CXmlIndexDoc& document, std::u16string_view key);
+
+// The texts of many keys, in their order, each as LookupText gives it; the "config" elements
+// every lookup passes are found once for all of them.
+std::vector<std::u16string> LookupTexts(const CXmlIndexDoc& document,
+                                        std::span<const std::u16string_view> keys);
 
 }  // namespace t7

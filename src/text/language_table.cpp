@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "text/language.h"
 #include "text/xml_index_doc.h"
@@ -69,12 +71,34 @@ std::u16string LookupText(CXmlIndexDoc& document, std::u16string_view key) {
   return {};
 }
 
+std::vector<std::u16string> LookupTexts(const CXmlIndexDoc& document,
+                                        std::span<const std::u16string_view> keys) {
+  // Every lookup passes the same "config" elements: the root's first one, the first one
+  // inside that, and so on down. Each key is looked up in them in turn.
+  std::vector<uint32_t> configs;
+  const uint32_t root = document.Elements().size() > 0 ? document.Elements()[0].firstChild : 0;
+  for (uint32_t c = root ? document.FirstChildNamed(root, u"config") : 0; c != 0;
+       c = document.FirstChildNamed(c, u"config"))
+    configs.push_back(c);
+  std::vector<std::u16string> texts(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    for (const uint32_t config : configs) {
+      if (const uint32_t element = document.FirstChildNamed(config, keys[i])) {
+        texts[i] = document.ElementText(element);
+        break;
+      }
+    }
+  }
+  return texts;
+}
+
 void LoadLanguage(const std::u16string& path) {
   ClearLanguageTexts();
   CXmlIndexDoc& document = LanguageDocument();
   if (!document.LoadDocument(path)) return;
   document.BuildIndex();  // a malformed file is used as far as it could be indexed
-  for (size_t i = 0; i < kKeyCount; ++i) Texts()[i] = LookupText(document, kKeys[i]);
+  std::vector<std::u16string> texts = LookupTexts(document, kKeys);
+  std::move(texts.begin(), texts.end(), Texts().begin());
 }
 
 const std::u16string& LanguageText(std::u16string_view key) {

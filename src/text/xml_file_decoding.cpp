@@ -178,10 +178,15 @@ DecodedText DecodeTextFile(std::string_view bytes) {
   }
 
   diagnostic += u"length " + Number(body.size()) + u" ";
-  std::string buffer;
-  buffer.reserve(body.size());
-  std::copy_if(body.begin(), body.end(), std::back_inserter(buffer), [](char c) { return c != 0; });
-  if (buffer.size() != body.size()) diagnostic += u"(" + Number(body.size() - buffer.size()) + u" nulls removed) ";
+  // Zero bytes are removed; a text without any (every usual one) is converted where it lies.
+  std::string withoutNulls;
+  std::string_view buffer = body;
+  if (body.find('\0') != std::string_view::npos) {
+    withoutNulls.reserve(body.size());
+    std::copy_if(body.begin(), body.end(), std::back_inserter(withoutNulls), [](char c) { return c != 0; });
+    buffer = withoutNulls;
+    diagnostic += u"(" + Number(body.size() - buffer.size()) + u" nulls removed) ";
+  }
   if (encoding.empty() && PassesUtf8Test(buffer)) {
     encoding = u"UTF-8";
     diagnostic += u"(used UTF-8 detection) ";

@@ -18,6 +18,24 @@ constexpr size_t kMaxTextLength = std::numeric_limits<uint32_t>::max() / 2;
 
 std::u16string OffsetText(size_t offset) { return AsciiText(std::to_string(offset)); }
 
+// Up to this many children of an element are walked to find one by name; an element with
+// more gets a table of its children's names the first time it is asked.
+constexpr size_t kWalkedChildren = 8;
+
+uint32_t NameHash(std::u16string_view name) {
+  uint32_t h = 2166136261u;  // FNV-1a over the code units
+  for (const char16_t c : name) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// Tag names are short: compared in place, without a library call.
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 void XmlElementIndex::Reserve(uint64_t records) {
@@ -28,7 +46,11 @@ void XmlElementIndex::Reserve(uint64_t records) {
       const uint64_t wanted = last.size() + (records - capacity_);
       last.resize(static_cast<size_t>(std::min<uint64_t>(kBlockSize, wanted)));
     } else {
-      blocks_.emplace_back(static_cast<size_t>(std::min<uint64_t>(kBlockSize, records - capacity_)));
+      // A second block means a large document: its blocks get their full room at once, so
+      // that growing them never copies records (pages that are never written cost nothing).
+      blocks_.emplace_back();
+      if (blocks_.size() > 1) blocks_.back().reserve(kBlockSize);
+      blocks_.back().resize(static_cast<size_t>(std::min<uint64_t>(kBlockSize, records - capacity_)));
     }
     capacity_ = static_cast<uint32_t>((blocks_.size() - 1) * uint64_t{kBlockSize} + blocks_.back().size());
   }
@@ -67,6 +89,7 @@ void CXmlIndexDoc::LoadBytes(std::string_view bytes) {
   utf16BigEndian_ = decoded.utf16BigEndian;
   loadDiagnostic_ = result_ = std::move(decoded.diagnostic);
   elements_.Reset(0);
+  ForgetChildNames();
   notWellFormed_ = false;
   problem_.clear();
   Rewind();
@@ -79,19 +102,53 @@ void CXmlIndexDoc::Problem(std::u16string text) {
 
 bool CXmlIndexDoc::BuildIndex() {
   elements_.Reset(text_.size());
+  ForgetChildNames();
   notWellFormed_ = false;
   problem_.clear();
   Rewind();
 
-  // Open elements, innermost last (the document node is not one), each with the count of open
-  // elements of its name: an end tag that names none of them is rejected at once instead of
-  // after a walk over every open element.
+  // Open elements, innermost last (the document node is not one). Whether an end tag names
+  // any of them is looked up among the few innermost; once more are open, the open elements
+  // are counted by name from then on, so that stray end tags in a deep document are rejected
+  // at once instead of after a walk over every open element. The usual end tag names the
+  // innermost element and needs neither.
+  constexpr size_t kWalkedOpenElements = 64;
   struct OpenElement {
     uint32_t element;
-    uint32_t* openWithName;
+    std::u16string_view name;
+    uint32_t* openWithName;  // while counting by name
   };
   std::vector<OpenElement> open;
   std::unordered_map<std::u16string_view, uint32_t> openNames;
+  bool countingNames = false;
+  auto push = [&](uint32_t element) {
+    const std::u16string_view name = TagName(element);
+    uint32_t* count = nullptr;
+    if (countingNames) {
+      count = &openNames[name];
+      ++*count;
+    }
+    open.push_back({element, name, count});
+  };
+  auto pop = [&] {
+    if (open.back().openWithName) --*open.back().openWithName;
+    open.pop_back();
+  };
+  auto anyOpenNamed = [&](std::u16string_view name) {
+    if (!countingNames && open.size() > kWalkedOpenElements) {
+      countingNames = true;
+      for (OpenElement& o : open) {
+        o.openWithName = &openNames[o.name];
+        ++*o.openWithName;
+      }
+    }
+    if (!countingNames) {
+      return std::any_of(open.begin(), open.end(),
+                         [&](const OpenElement& o) { return SameName(o.name, name); });
+    }
+    const auto count = openNames.find(name);
+    return count != openNames.end() && count->second != 0;
+  };
   auto appendChild = [&](uint32_t parent, uint32_t child) {
     XmlElement& p = elements_[parent];
     elements_[child].parent = parent;
@@ -105,6 +162,19 @@ bool CXmlIndexDoc::BuildIndex() {
       elements_[child].previousSibling = last;
       elements_[p.firstChild].previousSibling = child;
     }
+  };
+  // The children of the root element are indexed by name as they are added: every lookup
+  // of the language strings starts there, and the root of a large document has many.
+  ChildNames* rootNames = nullptr;
+  std::u16string_view previousRootChild;
+  auto noteRootChild = [&](uint32_t child) {
+    if (!rootNames) {
+      rootNames = &childNames_[elements_[0].firstChild];
+    } else if (SameName(TagName(child), previousRootChild)) {
+      return;  // a run of siblings of one name is added once
+    }
+    AddChildName(*rootNames, child);
+    previousRootChild = TagName(child);
   };
   auto closeNotEnded = [&](uint32_t element, size_t end) {
     XmlElement& e = elements_[element];
@@ -127,20 +197,17 @@ bool CXmlIndexDoc::BuildIndex() {
         e.nameLength = static_cast<uint32_t>(token.nameLength);
         e.length = e.startTagLength;
         e.emptyElement = token.emptyElement;
-        appendChild(open.empty() ? 0 : open.back().element, element);
-        if (!token.emptyElement) {
-          uint32_t& count = openNames[TagName(element)];
-          ++count;
-          open.push_back({element, &count});
-        }
+        const uint32_t parent = open.empty() ? 0 : open.back().element;
+        appendChild(parent, element);
+        if (parent != 0 && parent == elements_[0].firstChild) noteRootChild(element);
+        if (!token.emptyElement) push(element);
         break;
       }
       case XmlNodeType::kEndTag: {
         const std::u16string_view name(text_.data() + token.nameStart, token.nameLength);
-        const bool innermost = !open.empty() && HasTagName(open.back().element, name);
+        const bool innermost = !open.empty() && SameName(open.back().name, name);
         if (!innermost) {
-          const auto count = openNames.find(name);
-          if (count == openNames.end() || count->second == 0) {
+          if (!anyOpenNamed(name)) {
             Problem(u"No start tag for end tag '" + std::u16string(name) + u"' at offset " +
                     OffsetText(token.start));
             break;
@@ -149,17 +216,15 @@ bool CXmlIndexDoc::BuildIndex() {
           Problem(u"End tag '" + std::u16string(name) + u"' at offset " + OffsetText(token.start) +
                   u" does not match start tag '" + std::u16string(TagName(inner)) + u"' at offset " +
                   OffsetText(elements_[inner].start));
-          while (!HasTagName(open.back().element, name)) {
+          while (!SameName(open.back().name, name)) {
             closeNotEnded(open.back().element, token.start);
-            --*open.back().openWithName;
-            open.pop_back();
+            pop();
           }
         }
         XmlElement& e = elements_[open.back().element];
         e.endTagLength = static_cast<uint32_t>(token.length);
         e.length = static_cast<uint32_t>(token.start + token.length - e.start);
-        --*open.back().openWithName;
-        open.pop_back();
+        pop();
         break;
       }
       default:
@@ -200,7 +265,58 @@ std::u16string_view CXmlIndexDoc::TagName(uint32_t element) const {
 bool CXmlIndexDoc::HasTagName(uint32_t element, std::u16string_view name) const {
   if (element == 0 || element >= elements_.size()) return false;
   const XmlElement& e = elements_[element];
-  return e.nameLength == name.size() && std::u16string_view(text_.data() + e.start + 1, e.nameLength) == name;
+  return SameName(std::u16string_view(text_.data() + e.start + 1, e.nameLength), name);
+}
+
+void CXmlIndexDoc::AddChildName(ChildNames& table, uint32_t child) const {
+  if (2 * (table.used + 1) > table.slots.size()) {
+    std::vector<uint32_t> old = std::move(table.slots);
+    table.slots.assign(std::max<size_t>(16, 2 * old.size()), 0);
+    table.used = 0;
+    for (const uint32_t kept : old)
+      if (kept != 0) AddChildName(table, kept);
+  }
+  const std::u16string_view name = TagName(child);
+  const size_t mask = table.slots.size() - 1;
+  size_t i = NameHash(name) & mask;
+  while (table.slots[i] != 0) {
+    if (SameName(TagName(table.slots[i]), name)) return;  // the first child of a name stays
+    i = (i + 1) & mask;
+  }
+  table.slots[i] = child;
+  ++table.used;
+}
+
+uint32_t CXmlIndexDoc::FirstChildNamed(uint32_t element, std::u16string_view name) const {
+  if (element >= elements_.size()) return 0;
+  const uint32_t first = elements_[element].firstChild;
+  auto [entry, added] = childNames_.try_emplace(element);
+  ChildNames& table = entry->second;
+  if (added) {
+    // A run of siblings of one name is added once.
+    size_t count = 0;
+    std::u16string_view previous;
+    for (uint32_t child = first; child != 0; child = elements_[child].nextSibling, ++count) {
+      const std::u16string_view childName = TagName(child);
+      if (child != first && SameName(childName, previous)) continue;
+      AddChildName(table, child);
+      previous = childName;
+    }
+    if (count <= kWalkedChildren) table = ChildNames{};
+  }
+  return FindChildName(table, first, name);
+}
+
+uint32_t CXmlIndexDoc::FindChildName(const ChildNames& table, uint32_t first, std::u16string_view name) const {
+  if (table.slots.empty()) {
+    for (uint32_t child = first; child != 0; child = elements_[child].nextSibling)
+      if (HasTagName(child, name)) return child;
+    return 0;
+  }
+  const size_t mask = table.slots.size() - 1;
+  for (size_t i = NameHash(name) & mask; table.slots[i] != 0; i = (i + 1) & mask)
+    if (SameName(TagName(table.slots[i]), name)) return table.slots[i];
+  return 0;
 }
 
 bool CXmlIndexDoc::SeekChild(std::u16string_view name) {
@@ -209,15 +325,18 @@ bool CXmlIndexDoc::SeekChild(std::u16string_view name) {
     child_ = 0;
     if (current_ == 0) return false;
   }
-  uint32_t candidate = child_ ? elements_[child_].nextSibling : elements_[current_].firstChild;
-  for (; candidate != 0; candidate = elements_[candidate].nextSibling) {
-    if (HasTagName(candidate, name)) {
-      child_ = candidate;
-      nodeType_ = NodeType::kElement;
-      return true;
-    }
+  uint32_t candidate = 0;
+  if (child_ == 0) {
+    candidate = FirstChildNamed(current_, name);
+  } else {
+    // Going on after the current child: the next sibling of that name.
+    for (candidate = elements_[child_].nextSibling; candidate != 0; candidate = elements_[candidate].nextSibling)
+      if (HasTagName(candidate, name)) break;
   }
-  return false;
+  if (candidate == 0) return false;
+  child_ = candidate;
+  nodeType_ = NodeType::kElement;
+  return true;
 }
 
 bool CXmlIndexDoc::EnterChild() {

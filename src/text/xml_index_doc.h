@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace t7 {
@@ -24,6 +27,27 @@ struct XmlElement {
   uint32_t previousSibling = 0;  // of the first child: the last sibling
   bool emptyElement = false;     // "<name/>"
   bool notEnded = false;         // closed by the parser, not by its end tag
+};
+
+static_assert(std::is_trivially_copyable_v<XmlElement> && std::is_aggregate_v<XmlElement>);
+
+// Storage for records that are written whole before they are read: making room leaves the
+// new records as they are instead of clearing memory that Add clears record by record.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnclearedAllocator<U>;
+  };
+  UnclearedAllocator() = default;
+  template <class U>
+  UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
 };
 
 // Element records in blocks of 65536; an element's number is block * 65536 + slot and stays
@@ -46,7 +70,7 @@ class XmlElementIndex {
  private:
   void Reserve(uint64_t records);
 
-  std::vector<std::vector<XmlElement>> blocks_;
+  std::vector<std::vector<XmlElement, UnclearedAllocator<XmlElement>>> blocks_;
   uint32_t size_ = 0;
   uint32_t capacity_ = 0;
 };
@@ -82,11 +106,26 @@ class CXmlIndexDoc {
   bool HasTagName(uint32_t element, std::u16string_view name) const;
   // The text of any element, as ChildText gives it for the current child.
   std::u16string ElementText(uint32_t element) const;
+  // The first child element of `element` named `name`, 0 for none. The first question about
+  // an element indexes the names of all its children, so that later questions about the same
+  // element do not walk them again.
+  uint32_t FirstChildNamed(uint32_t element, std::u16string_view name) const;
   uint32_t CurrentElement() const { return current_; }
   uint32_t CurrentChild() const { return child_; }
 
  private:
   void Problem(std::u16string text);
+  // The children of one element by name: an open-addressing table (a power of two in size,
+  // at most half full) of the first child of each name. Left empty for an element with few
+  // children; those are walked.
+  struct ChildNames {
+    std::vector<uint32_t> slots;  // child element numbers, 0 for a free slot
+    uint32_t used = 0;
+  };
+  void AddChildName(ChildNames& table, uint32_t child) const;
+  // The first child named `name`, from the table or, when it is empty, by a walk from `first`.
+  uint32_t FindChildName(const ChildNames& table, uint32_t first, std::u16string_view name) const;
+  void ForgetChildNames() { childNames_.clear(); }
 
   std::u16string text_;
   std::u16string loadDiagnostic_;
@@ -98,6 +137,8 @@ class CXmlIndexDoc {
   XmlElementIndex elements_;
   bool notWellFormed_ = false;
   std::u16string problem_;
+  // Per element asked about by FirstChildNamed.
+  mutable std::unordered_map<uint32_t, ChildNames> childNames_;
 
   uint32_t parent_ = 0;
   uint32_t current_ = 0;

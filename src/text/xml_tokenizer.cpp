@@ -1,12 +1,49 @@
 #include "text/xml_tokenizer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace t7 {
 
 namespace {
 
 constexpr size_t kNotFound = std::u16string_view::npos;
+
+// The first offset from `i` whose unit is a, b or c, or the text's length. Four units are
+// tested at a time: a lane of x ^ pattern is zero where the unit matches.
+inline size_t FindAny(std::u16string_view text, size_t i, char16_t a, char16_t b, char16_t c) {
+  constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  auto hasZeroLane = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const uint64_t pa = a * kOnes, pb = b * kOnes, pc = c * kOnes;
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  for (; i + 4 <= n; i += 4) {
+    uint64_t x;
+    std::memcpy(&x, p + i, sizeof(x));
+    if (hasZeroLane(x ^ pa) || hasZeroLane(x ^ pb) || hasZeroLane(x ^ pc)) break;
+  }
+  for (; i < n; ++i)
+    if (p[i] == a || p[i] == b || p[i] == c) return i;
+  return n;
+}
+
+// The first offset from `i` whose unit is c, or the text's length.
+inline size_t FindUnit(std::u16string_view text, size_t i, char16_t c) {
+  constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  const uint64_t pattern = c * kOnes;
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  for (; i + 4 <= n; i += 4) {
+    uint64_t x;
+    std::memcpy(&x, p + i, sizeof(x));
+    x ^= pattern;
+    if (((x - kOnes) & ~x & kHighs) != 0) break;
+  }
+  for (; i < n; ++i)
+    if (p[i] == c) return i;
+  return n;
+}
 
 bool CanStartTagName(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u':' || c == u'_' ||
@@ -48,18 +85,16 @@ void XmlTokenizer::Unterminated(XmlToken& token, const char* construct) {
 
 // The offset just past the closing ">", or kNotFound.
 size_t XmlTokenizer::FindTagEnd(size_t from, bool honourQuotes) const {
-  char16_t quote = 0;
-  for (size_t i = from; i < text_.size(); ++i) {
+  const size_t n = text_.size();
+  for (size_t i = from;;) {
+    i = honourQuotes ? FindAny(text_, i, u'>', u'"', u'\'') : FindUnit(text_, i, u'>');
+    if (i == n) return kNotFound;
     const char16_t c = text_[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (honourQuotes && (c == u'"' || c == u'\'')) {
-      quote = c;
-    } else if (c == u'>') {
-      return i + 1;
-    }
+    if (c == u'>') return i + 1;
+    const size_t close = FindUnit(text_, i + 1, c);  // the end of the quoted value
+    if (close == n) return kNotFound;
+    i = close + 1;
   }
-  return kNotFound;
 }
 
 // A DOCTYPE may hold an internal subset with nested declarations, comments and quoted texts.
@@ -87,13 +122,16 @@ size_t XmlTokenizer::FindDoctypeEnd(size_t from) const {
 
 bool XmlTokenizer::Next(XmlToken& token) {
   if (pos_ >= text_.size()) return false;
-  token = XmlToken{};
+  // Reset field by field: the problem text keeps its buffer for the next error.
+  token.type = XmlNodeType::kText;
   token.start = pos_;
+  token.length = token.nameStart = token.nameLength = 0;
+  token.emptyElement = false;
+  token.problem.clear();
   const size_t n = text_.size();
 
   if (text_[pos_] != u'<') {
-    size_t end = text_.find(u'<', pos_);
-    if (end == kNotFound) end = n;
+    const size_t end = FindUnit(text_, pos_, u'<');
     token.type = XmlNodeType::kWhitespace;
     for (size_t i = pos_; i < end; ++i) {
       if (!IsXmlSpace(text_[i])) {

@@ -52,6 +52,56 @@ TEST_F(LanguageFile, LookupRules) {
   EXPECT_EQ(u"", t7::LanguageText(u"str_pl"));  // not a key
 }
 
+// With many keys the children of "config" and of the root are found through their name
+// tables; the answers stay those of the walk.
+TEST_F(LanguageFile, LookupRulesAmongManyElements) {
+  const std::string xml = R"(<lang>
+  <str_ok>outside config</str_ok><str_msg1>m</str_msg1><str_msg2>m</str_msg2><str_msg3>m</str_msg3>
+  <str_msg4>m</str_msg4><str_msg5>m</str_msg5><str_msg6>m</str_msg6><str_msg7>m</str_msg7>
+  <config>
+    <str_ok>OK</str_ok><str_cancel>Cancel</str_cancel><str_cancel>second, adjacent</str_cancel>
+    <str_reset>Reset</str_reset><str_help>Help</str_help><str_about>About</str_about>
+    <str_ok>second, apart</str_ok><str_company>Zelvo</str_company><str_exit>Exit</str_exit>
+    <str_pl>lower case</str_pl><STR_TIPS>upper case</STR_TIPS><str_tip>cut short</str_tip>
+    <config><str_apply>nested</str_apply><str_exit>nested exit</str_exit></config>
+  </config>
+  <config><str_config>second config is never read</str_config></config>
+</lang>)";
+  Load(xml);
+  t7::CXmlIndexDoc doc;
+  doc.LoadBytes(xml);
+  doc.BuildIndex();
+  struct Case {
+    std::u16string_view key;
+    std::u16string_view text;
+  } cases[] = {{u"str_ok", u"OK"},          {u"str_cancel", u"Cancel"}, {u"str_exit", u"Exit"},
+               {u"str_company", u"Zelvo"},  {u"str_apply", u"nested"},  {u"str_PL", u""},
+               {u"str_tips", u""},          {u"str_config", u""},       {u"str_msg1", u""},
+               {u"str_menu", u""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.text, t7::LanguageText(c.key)) << t7::ToUtf8(c.key);
+    EXPECT_EQ(c.text, t7::LookupText(doc, c.key)) << t7::ToUtf8(c.key);  // one key the long way
+  }
+}
+
+// A document that is not a language file: many elements, none of them a "config" under the
+// root, and the keys deeper down or directly under the root.
+TEST_F(LanguageFile, DocumentThatIsNotALanguageFileGivesNothing) {
+  std::string xml = "<html><head><title>Page</title></head><body>";
+  for (int i = 0; i < 12; ++i) xml += "<p>paragraph</p>";
+  xml += "<div><config><str_ok>deep</str_ok></config></div><str_ok>under the body</str_ok></body>";
+  for (int i = 0; i < 12; ++i) xml += "<str_cancel>under the root</str_cancel>";
+  xml += "<Config><str_exit>wrong case</str_exit></Config></html>";
+  Load(xml);
+  t7::CXmlIndexDoc doc;
+  doc.LoadBytes(xml);
+  doc.BuildIndex();
+  for (const auto key : t7::LanguageKeys()) {
+    EXPECT_EQ(u"", t7::LanguageText(key)) << t7::ToUtf8(key);
+    EXPECT_EQ(u"", t7::LookupText(doc, key)) << t7::ToUtf8(key);
+  }
+}
+
 TEST_F(LanguageFile, MissingFileOrNoConfigLeavesEveryTextEmpty) {
   t7::SetLanguageText(u"str_ok", u"stale");
   t7::LoadLanguage(u"/no/such/folder/language.xml");

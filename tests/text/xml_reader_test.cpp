@@ -144,6 +144,7 @@ TEST(XmlReaderIndex, ResultTextsOfMalformedDocuments) {
       {"<r><!-x></r>", u"Incorrect comment tag at offset 3"},
       {"<r><![x></r>", u"Incorrect tag at offset 3"},
       {"<r><a x='1'", u"Element tag at offset 3 unterminated"},
+      {"<r><a x='1></a></r>", u"Element tag at offset 3 unterminated"},
       {"<r></r", u"Element end tag at offset 3 unterminated"},
       {"<r><![CDATA[x", u"CDATA Section at offset 3 unterminated"},
       {"<r><?pi x", u"Processing instruction at offset 3 unterminated"},
@@ -294,6 +295,80 @@ TEST(XmlReaderNavigation, SeekChildMovesForwardAmongChildren) {
   none.Rewind();
   EXPECT_FALSE(none.SeekChild(u"k"));
   EXPECT_EQ(u"", none.ChildText());
+}
+
+// Past a few children an element's children are found by name through a table instead of a
+// walk; the table must give what the walk gives: the first child of the name, names compared
+// whole and case by case, nothing from deeper down. Greater-than signs in quoted values do
+// not end a tag.
+TEST(XmlReaderNavigation, FirstChildOfANameAmongManyChildren) {
+  const std::string children =
+      "<a t='x>y' u=\"p>'q\">a1</a><b>b1</b><a>a2</a><c>c1</c><c>c2</c><d/><e>e1</e>"
+      "<f>f1</f><g>g1</g><A>upper</A><ab>ab1</ab><sub><k>k1</k></sub><c>c3</c>";
+  // The same children under the root (indexed while the index is built) and under an
+  // element further down (indexed the first time it is asked), and under one with few.
+  CXmlIndexDoc doc = Indexed("<r>" + children + "<m>" + children + "</m><few><a>a1</a><a>a2</a></few></r>");
+  const uint32_t root = doc.Elements()[0].firstChild;
+  doc.Rewind();
+  ASSERT_TRUE(doc.SeekChild(u"m"));
+  const uint32_t m = doc.CurrentChild();
+  ASSERT_TRUE(doc.SeekChild(u"few"));
+  const uint32_t few = doc.CurrentChild();
+  struct Case {
+    std::u16string_view name;
+    std::u16string_view text;  // "<none>": no such child
+  } cases[] = {{u"a", u"a1"},  {u"b", u"b1"},         {u"c", u"c1"},      {u"d", u""},
+               {u"g", u"g1"},  {u"A", u"upper"},      {u"ab", u"ab1"},    {u"k", u"<none>"},
+               {u"x", u"<none>"}, {u"", u"<none>"},   {u"a ", u"<none>"}, {u"su", u"<none>"}};
+  for (const uint32_t parent : {root, m, few}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "parent " << parent << ", name " << t7::ToUtf8(c.name));
+      if (parent == few && c.name != u"a" && c.name != u"x") continue;
+      const uint32_t found = doc.FirstChildNamed(parent, c.name);
+      EXPECT_EQ(c.text, found ? doc.ElementText(found) : u"<none>");
+      EXPECT_EQ(found != 0 ? c.name : u"", doc.TagName(found));
+    }
+  }
+  // Going on from a child found through the table walks to the next of the name.
+  doc.Rewind();
+  for (const std::u16string_view expected : {u"c1", u"c2", u"c3"}) {
+    ASSERT_TRUE(doc.SeekChild(u"c"));
+    EXPECT_EQ(expected, doc.ChildText());
+  }
+  EXPECT_FALSE(doc.SeekChild(u"c"));
+  EXPECT_EQ(u"c3", doc.ChildText());
+  EXPECT_FALSE(doc.SeekChild(u"a"));  // no a after c3: the current child stays
+  EXPECT_EQ(u"c3", doc.ChildText());
+}
+
+// Deeper than a few open elements, end tags are checked against the open elements counted by
+// name: a stray one is skipped, one of an outer element closes everything inside it.
+TEST(XmlReaderIndex, EndTagsInADeepDocument) {
+  std::string deep;
+  for (int i = 0; i < 70; ++i) deep += "<d>";
+  //  "<r><q>" then 70 "<d>": the stray end tag is at offset 216, the last d at 213.
+  bool wellFormed = true;
+  CXmlIndexDoc doc = Indexed("<r><q>" + deep + "</x></q><q2><d>t</d></q2></r>", &wellFormed);
+  EXPECT_FALSE(wellFormed);
+  const std::u16string& result = doc.ResultText();
+  EXPECT_EQ(u"No start tag for end tag 'x' at offset 216", result.substr(result.find(u"No start")));
+  ASSERT_EQ(75u, doc.Elements().size());  // document, r, q, 70 d, q2, d
+  EXPECT_FALSE(doc.Elements()[2].notEnded);  // q, closed by its own end tag
+  for (uint32_t d = 3; d < 73; ++d) EXPECT_TRUE(doc.Elements()[d].notEnded) << d;
+  EXPECT_FALSE(doc.Elements()[74].notEnded);
+  EXPECT_EQ(u"t", doc.ElementText(74));
+  doc.Rewind();
+  ASSERT_TRUE(doc.SeekChild(u"q2"));
+  EXPECT_EQ(doc.Elements()[1].firstChild, 2u);
+
+  CXmlIndexDoc outer = Indexed("<r><q>" + deep + "</q></r>", &wellFormed);
+  EXPECT_FALSE(wellFormed);
+  const std::u16string& outerResult = outer.ResultText();
+  EXPECT_EQ(u"End tag 'q' at offset 216 does not match start tag 'd' at offset 213",
+            outerResult.substr(outerResult.find(u"End tag")));
+  EXPECT_FALSE(outer.Elements()[2].notEnded);
+  EXPECT_TRUE(outer.Elements()[72].notEnded);
+  EXPECT_EQ(uint32_t{216 + 4 - 3}, outer.Elements()[2].length);  // "<q>" ... "</q>"
 }
 
 TEST(XmlReaderText, ElementTexts) {
