@@ -119,6 +119,8 @@ class RealBuild : public ::testing::Test {
   static void TearDownTestSuite() {
     KillProcesses(L"T7Mouse.exe");
     KillProcesses(L"Capturo.exe");
+    // The shipped folder is packaged later: it keeps no profile of these tests.
+    DeleteProfiles(DistDir());
     // Later tests run on this prefix: the driver service and its host must be gone.
     EXPECT_EQ(0, RealBuildEnv("--stop"));
   }

@@ -85,6 +85,14 @@ std::map<std::wstring, uint64_t> FilesOf(const std::wstring& dir) {
   return files;
 }
 
+// What the setup program carries: the build's folder without the profiles that running the
+// build there leaves behind (they are a user's settings, not program files).
+std::map<std::wstring, uint64_t> ShippedFiles() {
+  std::map<std::wstring, uint64_t> files = FilesOf(DistDir());
+  std::erase_if(files, [](const auto& entry) { return entry.first.rfind(L"Profile\\", 0) == 0; });
+  return files;
+}
+
 void RemoveTree(const std::wstring& dir) {
   std::wstring from = dir + L'\0';
   SHFILEOPSTRUCTW op{};
@@ -378,7 +386,7 @@ class Installer : public ::testing::Test {
 
   // The program files of the build and the chosen language are in `folder`.
   void ExpectInstalled(const std::wstring& folder, const std::wstring& languageFile) {
-    std::map<std::wstring, uint64_t> dist = FilesOf(DistDir());
+    std::map<std::wstring, uint64_t> dist = ShippedFiles();
     std::map<std::wstring, uint64_t> installed = FilesOf(folder);
     for (const wchar_t* name : kProgramFiles) EXPECT_EQ(1u, dist.count(name)) << name;
     for (const auto& [name, size] : dist) {
@@ -393,7 +401,7 @@ class Installer : public ::testing::Test {
 
   // Nothing of the program is left in `folder`, the menu, the list and the start-up list.
   void ExpectProgramRemoved(const std::wstring& folder) {
-    for (const auto& entry : FilesOf(DistDir()))
+    for (const auto& entry : ShippedFiles())
       EXPECT_FALSE(FileExists(JoinPath(folder, entry.first))) << testing::PrintToString(entry.first);
     EXPECT_FALSE(FileExists(JoinPath(folder, L"language.xml")));
     EXPECT_FALSE(FileExists(JoinPath(folder, L"Uninstall.exe")));
