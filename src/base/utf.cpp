@@ -80,4 +80,11 @@ std::u16string FromUtf8(std::string_view text) {
   return out;
 }
 
+std::u16string_view CutUtf16(std::u16string_view text, size_t maxUnits) {
+  if (text.size() <= maxUnits) return text;
+  size_t n = maxUnits;
+  if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+  return text.substr(0, n);
+}
+
 }  // namespace t7

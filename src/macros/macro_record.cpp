@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace t7 {
+#include "base/utf.h"
 
-namespace {
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-}  // namespace
+namespace t7 {
 
 std::optional<MacroRecord> DecodeMacroRecord(Bytes stored) {
   if (stored.size() < kMacroMinReadableLength) return std::nullopt;
@@ -49,9 +47,7 @@ std::vector<uint8_t> EncodeMacroRecord(const MacroRecord& record) {
 }
 
 std::u16string FitMacroName(std::u16string_view name) {
-  size_t n = std::min(name.size(), kMacroNameUnits - 1);
-  if (n < name.size() && n > 0 && IsHighSurrogate(name[n - 1])) --n;
-  return std::u16string(name.substr(0, n));
+  return std::u16string(CutUtf16(name, kMacroNameUnits - 1));
 }
 
 }  // namespace t7

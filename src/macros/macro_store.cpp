@@ -1,5 +1,6 @@
 #include "macros/macro_store.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text/language.h"
@@ -38,6 +39,23 @@ std::vector<MacroListEntry> CMacroStore::EnumMacros() {
     if (record && IsListable(*record)) list.push_back({record->id, record->name});
   }
   return list;
+}
+
+CMacroStore::MacroPositions CMacroStore::ListMacroPositions(size_t limit) {
+  MacroPositions scan;
+  if (!settings_.OpenKey(kMacroRoot, kKeyAllAccess)) return scan;
+  std::vector<std::u16string> subkeys = settings_.EnumSubkeys(kMacroRoot);
+  scan.more = subkeys.size() > limit;
+  subkeys.resize(std::min(subkeys.size(), limit));
+  for (const std::u16string& subkey : subkeys) {
+    std::optional<MacroRecord> record = ReadRecord(settings_, std::u16string(kMacroRoot) + subkey);
+    if (record && IsListable(*record)) {
+      scan.positions.push_back(MacroListEntry{record->id, record->name});
+    } else {
+      scan.positions.push_back(std::nullopt);
+    }
+  }
+  return scan;
 }
 
 std::optional<MacroRecord> CMacroStore::LoadMacro(uint32_t id) {

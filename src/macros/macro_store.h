@@ -51,6 +51,14 @@ class CMacroStore {
 
   // Every acceptable record in enumeration order; empty when the root is missing.
   std::vector<MacroListEntry> EnumMacros();
+  // The first `limit` subkeys of the root in enumeration order, each with its listed macro or
+  // nothing when its key cannot be read or fails the listing test (so positions keep their
+  // numbers), and whether a further subkey exists. Empty when the root is missing.
+  struct MacroPositions {
+    std::vector<std::optional<MacroListEntry>> positions;
+    bool more = false;
+  };
+  MacroPositions ListMacroPositions(size_t limit);
   std::optional<MacroRecord> LoadMacro(uint32_t id);
   // False without writing unless size >= 68 and the signature carries the magic.
   bool SaveMacro(const MacroRecord& record);

@@ -115,4 +115,17 @@ inline Font MakeFont(int height, int weight, const wchar_t* face) {
 // copied unscaled; empty when there is no source.
 Bitmap CutBitmap(HDC dc, HBITMAP source, int left, int top, int width, int height);
 
+// A bitmap resource of the program as a DIB section; empty when the program has none.
+inline Bitmap LoadBitmapResource(int number) {
+  return Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(number),
+                                                IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+// The size of a bitmap; `fallback` when there is none.
+inline SIZE BitmapSize(HBITMAP bitmap, SIZE fallback) {
+  BITMAP info{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return fallback;
+  return {info.bmWidth, info.bmHeight};
+}
+
 }  // namespace t7::win

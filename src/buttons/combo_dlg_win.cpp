@@ -1,0 +1,152 @@
+#include "buttons/combo_dlg_win.h"
+
+#include "app/swallowed_keys.h"
+#include "buttons/key_tables.h"
+#include "text/language.h"
+#include "win/text_win.h"
+
+namespace t7 {
+
+namespace {
+
+constexpr SIZE kSize{349, 185};
+constexpr int kNormalPicture = 161;
+constexpr int kHoverPicture = 159;
+constexpr int kPressedPicture = 160;
+constexpr COLORREF kTextColour = RGB(88, 99, 105);
+
+constexpr RECT kCloseRect{318, 0, 348, 29};
+constexpr RECT kOkRect{260, 152, 326, 184};
+constexpr RECT kModifierRects[4] = {
+    {42, 54, 92, 68}, {42, 79, 92, 93}, {42, 104, 99, 118}, {42, 129, 92, 143}};
+constexpr uint8_t kModifierBits[4] = {kModCtrl, kModAlt, kModShift, kModWin};
+constexpr const wchar_t* kModifierTips[4] = {L"Ctrl", L"Alt", L"Shift", L"Win"};
+
+constexpr RECT kTitleRect{11, 5, 140, 21};
+constexpr RECT kTipsRect{151, 57, 320, 71};
+constexpr RECT kKeyRect{152, 87, 310, 110};
+constexpr UINT kTextFormat = 0x8134;     // single line, vertically centred, ellipsis, no clip
+constexpr UINT kKeyTextFormat = 0x8135;  // the same, centred
+
+}  // namespace
+
+CComboDlg::CComboDlg(const HookLibrary& hook) : win::Dialog(kTemplate, kSize), hook_(hook) {}
+
+bool CComboDlg::OnInitDialog() {
+  record = FunctionRecord{};
+  SetWindowTextW(hwnd_, kTitle);
+  normal_ = win::LoadBitmapResource(kNormalPicture);
+  hover_ = win::LoadBitmapResource(kHoverPicture);
+  pressed_ = win::LoadBitmapResource(kPressedPicture);
+  font_ = win::MakeFont(14, 300, L"MS Shell Dlg");
+  const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - kSize.cx) / 2;
+  const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - kSize.cy) / 2;
+  SetWindowPos(hwnd_, nullptr, x, y, kSize.cx, kSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+
+  CreateButton(closeButton_, kCloseRect, nullptr);
+  okButton_.normalTextColour = RGB(83, 97, 103);
+  okButton_.hoverTextColour = RGB(255, 255, 255);
+  okButton_.pressedTextColour = RGB(255, 255, 255);
+  const std::wstring ok = win::Wide(LanguageText(u"str_ok"));
+  CreateButton(okButton_, kOkRect, ok.c_str());
+  okButton_.SetText(ok);
+  for (int i = 0; i < 4; ++i) {
+    modifierButtons_[i].twoStateMode = true;
+    modifierButtons_[i].flipOnPress = false;
+    CreateButton(modifierButtons_[i], kModifierRects[i], kModifierTips[i]);
+  }
+
+  if (hook_.SetReciveWindow) hook_.SetReciveWindow(hwnd_);
+  if (hook_.SetHookStatus) hook_.SetHookStatus(1, 0);
+  return true;
+}
+
+void CComboDlg::CreateButton(CGDIBitmapBtn& button, const RECT& rect, const wchar_t* tip) {
+  button.CreateButton(hwnd_, 0, rect);
+  button.CutPictures(normal_.Get(), hover_.Get(), pressed_.Get(), normal_.Get(), rect);
+  if (tip) button.SetToolTip(tip);
+}
+
+void CComboDlg::ShowTicks() {
+  for (int i = 0; i < 4; ++i) modifierButtons_[i].SetChecked(keys_.Ticked(kModifierBits[i]));
+}
+
+void CComboDlg::Finish(bool confirmed) {
+  if (hook_.SetHookStatus) hook_.SetHookStatus(0, 0);
+  EndDialog(confirmed ? IDOK : IDCANCEL);
+}
+
+bool CComboDlg::PreTranslateMessage(MSG& message) {
+  if (IsSwallowedKey(message)) return true;
+  return win::Dialog::PreTranslateMessage(message);
+}
+
+void CComboDlg::Paint() {
+  win::PaintDC dc(hwnd_);
+  if (normal_) {
+    win::MemoryDC source(dc);
+    win::Selection keep(source, normal_.Get());
+    BitBlt(dc, 0, 0, kSize.cx, kSize.cy, source, 0, 0, SRCCOPY);
+  }
+  win::Selection font(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kTextColour);
+  struct Line {
+    std::wstring text;
+    RECT rect;
+    UINT format;
+  };
+  static const WindowsKeyboardLayout layout;
+  Line lines[] = {
+      {win::Wide(LanguageText(u"str_combo_title")), kTitleRect, kTextFormat},
+      {win::Wide(LanguageText(u"str_combo_tips")), kTipsRect, kTextFormat},
+      {win::Wide(KeyComboText(keys_.Record(), false, layout)), kKeyRect, kKeyTextFormat},
+  };
+  for (Line& line : lines) DrawTextW(dc, line.text.c_str(), -1, &line.rect, line.format);
+}
+
+bool CComboDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return true;
+    case WM_ERASEBKGND:
+      result = TRUE;
+      return true;
+    case WM_HOOK_KEY:
+      keys_.OnHookKey(static_cast<uint8_t>(wParam));
+      ShowTicks();
+      InvalidateRect(hwnd_, &kKeyRect, FALSE);
+      return true;
+    case WM_LBUTTONDOWN:
+      ReleaseCapture();
+      SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      return true;
+    case WM_CLOSE:
+      Finish(false);
+      return true;
+    case WM_COMMAND: {
+      HWND from = reinterpret_cast<HWND>(lParam);
+      if (!from) return true;
+      for (int i = 0; i < 4; ++i) {
+        if (from != modifierButtons_[i].Handle()) continue;
+        keys_.Toggle(kModifierBits[i]);
+        ShowTicks();
+        return true;
+      }
+      if (from == closeButton_.Handle()) {
+        Finish(false);
+      } else if (from == okButton_.Handle()) {
+        std::optional<FunctionRecord> chosen = keys_.Confirm();
+        if (chosen) record = *chosen;
+        Finish(chosen.has_value());
+      }
+      return true;
+    }
+    default:
+      return win::Dialog::OnMessage(message, wParam, lParam, result);
+  }
+}
+
+}  // namespace t7

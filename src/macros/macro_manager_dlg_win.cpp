@@ -1,0 +1,126 @@
+#include "macros/macro_manager_dlg_win.h"
+
+#include "text/language.h"
+#include "win/text_win.h"
+
+namespace t7 {
+
+namespace {
+
+constexpr SIZE kMinimumSize{241, 256};
+constexpr int kNormalPicture = 165;
+constexpr int kHoverPicture = 163;
+constexpr int kPressedPicture = 164;
+
+constexpr RECT kHeadingRect{10, 6, 100, 26};
+constexpr RECT kListRect{5, 30, 234, 219};
+constexpr RECT kOkRect{163, 224, 229, 256};
+constexpr RECT kCloseRect{211, 0, 241, 27};
+
+}  // namespace
+
+CDlgMacro::CDlgMacro(CMacroStore& macros) : win::Dialog(kTemplate, kMinimumSize), macros_(macros) {}
+
+bool CDlgMacro::OnInitDialog() {
+  SetWindowTextW(hwnd_, kTitle);
+  normal_ = win::LoadBitmapResource(kNormalPicture);
+  hover_ = win::LoadBitmapResource(kHoverPicture);
+  pressed_ = win::LoadBitmapResource(kPressedPicture);
+  font_ = win::MakeFont(14, 300, L"MS Shell Dlg");
+  const SIZE size = win::BitmapSize(normal_.Get(), kMinimumSize);
+  const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
+  const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
+  SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+
+  listBrush_.Reset(CreateSolidBrush(RGB(1, 1, 1)));
+  list_.renameAllowed = false;
+  list_.CreateList(hwnd_, kListId, kListRect);
+  list_.SetRowHeight(16);
+  list_.textColour = RGB(46, 55, 65);
+  list_.selectedTextColour = RGB(21, 139, 185);
+  list_.selectionColour = RGB(17, 17, 17);
+  list_.backgroundBrush = listBrush_.Get();
+
+  okButton_.normalTextColour = RGB(83, 97, 103);
+  okButton_.hoverTextColour = RGB(255, 255, 255);
+  okButton_.pressedTextColour = RGB(255, 255, 255);
+  CreateButton(okButton_, kOkRect);
+  const std::wstring ok = win::Wide(LanguageText(u"str_ok"));
+  okButton_.SetText(ok);
+  okButton_.SetToolTip(ok);
+  CreateButton(closeButton_, kCloseRect);
+
+  SendMessageW(list_.Handle(), LB_RESETCONTENT, 0, 0);
+  for (const MacroListEntry& macro : macros_.EnumMacros()) {
+    list_.AddRow(macro.id, win::Wide(macro.name), 0, false);
+  }
+  // Adding selects each new row; the list starts at its top unless a row is preselected.
+  SendMessageW(list_.Handle(), LB_SETTOPINDEX, 0, 0);
+  SendMessageW(list_.Handle(), LB_SETCURSEL, static_cast<WPARAM>(initialPosition) - 1, 0);
+  return true;
+}
+
+void CDlgMacro::CreateButton(CGDIBitmapBtn& button, const RECT& rect) {
+  button.CreateButton(hwnd_, 0, rect);
+  button.CutPictures(normal_.Get(), hover_.Get(), pressed_.Get(), normal_.Get(), rect);
+}
+
+void CDlgMacro::Choose() {
+  const LRESULT row = SendMessageW(list_.Handle(), LB_GETCURSEL, 0, 0);
+  if (row == LB_ERR) return;
+  chosenId = list_.RowData(static_cast<int>(row));
+  chosenPosition = static_cast<uint32_t>(row) + 1;
+  EndDialog(IDOK);
+}
+
+void CDlgMacro::Paint() {
+  win::PaintDC dc(hwnd_);
+  const SIZE size = win::BitmapSize(normal_.Get(), kMinimumSize);
+  if (normal_) {
+    win::MemoryDC source(dc);
+    win::Selection keep(source, normal_.Get());
+    BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
+  }
+  win::Selection font(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(88, 99, 105));
+  RECT heading = kHeadingRect;
+  const std::wstring text = win::Wide(LanguageText(u"str_macro_list"));
+  DrawTextW(dc, text.c_str(), -1, &heading,
+            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
+}
+
+bool CDlgMacro::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return true;
+    case WM_ERASEBKGND:
+      result = TRUE;
+      return true;
+    case WM_LBUTTONDOWN:
+      ReleaseCapture();
+      SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      return true;
+    case WM_CLOSE:
+      EndDialog(IDCANCEL);
+      return true;
+    case WM_COMMAND: {
+      HWND from = reinterpret_cast<HWND>(lParam);
+      if (from && from == okButton_.Handle()) {
+        Choose();
+        return true;
+      }
+      if (from && from == closeButton_.Handle()) {
+        EndDialog(IDCANCEL);
+        return true;
+      }
+      return win::Dialog::OnMessage(message, wParam, lParam, result);
+    }
+    default:
+      return win::Dialog::OnMessage(message, wParam, lParam, result);
+  }
+}
+
+}  // namespace t7
