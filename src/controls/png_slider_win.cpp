@@ -89,6 +89,7 @@ RECT CPngHSlider::RectInBar() const {
 bool CPngHSlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   static constexpr win::MessageEntry<CPngHSlider> table[] = {
       {WM_PAINT, &CPngHSlider::OnPaint},
+      {WM_PRINTCLIENT, &CPngHSlider::OnPrintClient},
       {WM_ERASEBKGND, &CPngHSlider::OnEraseBackground},
       {WM_LBUTTONDOWN, &CPngHSlider::OnLeftButtonDown},
       {WM_MOUSEMOVE, &CPngHSlider::OnMouseMove},
@@ -100,11 +101,20 @@ bool CPngHSlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
 
 LRESULT CPngHSlider::OnPaint(WPARAM, LPARAM) {
   win::PaintDC dc(hwnd_);
+  Paint(dc);
+  return 0;
+}
+
+LRESULT CPngHSlider::OnPrintClient(WPARAM wParam, LPARAM) {
+  Paint(reinterpret_cast<HDC>(wParam));
+  return 0;
+}
+
+void CPngHSlider::Paint(HDC dc) {
   if (picture) {
-    Gdiplus::Graphics graphics(dc.Get());
+    Gdiplus::Graphics graphics(dc);
     graphics.DrawImage(picture.get(), 0, 0, pictureWidth, pictureHeight);
   }
-  return 0;
 }
 
 LRESULT CPngHSlider::OnLeftButtonDown(WPARAM, LPARAM lParam) {
@@ -167,6 +177,7 @@ bool CPngHSliderBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
   static constexpr win::MessageEntry<CPngHSliderBar> table[] = {
       {WM_CREATE, &CPngHSliderBar::OnCreate},
       {WM_PAINT, &CPngHSliderBar::OnPaint},
+      {WM_PRINTCLIENT, &CPngHSliderBar::OnPrintClient},
       {WM_ERASEBKGND, &CPngHSliderBar::OnEraseBackground},
       {WM_LBUTTONDOWN, &CPngHSliderBar::OnLeftButtonDown},
       {WM_ENABLE, &CPngHSliderBar::OnEnable},
@@ -182,18 +193,28 @@ LRESULT CPngHSliderBar::OnCreate(WPARAM, LPARAM) {
 
 LRESULT CPngHSliderBar::OnPaint(WPARAM, LPARAM) {
   win::PaintDC dc(hwnd_);
+  Paint(dc);
+  return 0;
+}
+
+LRESULT CPngHSliderBar::OnPrintClient(WPARAM wParam, LPARAM) {
+  Paint(reinterpret_cast<HDC>(wParam));
+  return 0;
+}
+
+void CPngHSliderBar::Paint(HDC dc) {
   RECT client = ClientRect();
   win::MemoryDC memory(dc);
   win::Bitmap canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
   win::Selection selection(memory, canvas.Get());
   FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (!backdrop && backdropSource) backdrop = win::CloneArea(backdropSource);
   if (backdrop) {
     Gdiplus::Graphics graphics(memory.Get());
     graphics.DrawImage(backdrop.get(), Gdiplus::Rect(0, 0, client.right, client.bottom), 0, 0,
                        client.right, client.bottom, Gdiplus::UnitPixel);
   }
   BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  return 0;
 }
 
 LRESULT CPngHSliderBar::OnLeftButtonDown(WPARAM, LPARAM lParam) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "win/gdiplus_win.h"
+#include "win/skin_picture_win.h"
 #include "win/window_win.h"
 
 namespace t7 {
@@ -54,6 +55,8 @@ class CPngHSlider : public win::Window {
   void ApplyShape();
   RECT RectInBar() const;
   LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnPrintClient(WPARAM, LPARAM);
+  void Paint(HDC dc);
   LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
   LRESULT OnLeftButtonDown(WPARAM, LPARAM);
   LRESULT OnMouseMove(WPARAM, LPARAM);
@@ -81,7 +84,15 @@ class CPngHSliderBar : public win::Window {
   int minimum = 0;
   int maximum = 10;
   win::Picture backdrop;
+  // Where the backdrop comes from when it is not set: a piece of the owner's page picture,
+  // copied when the bar is first drawn.
+  win::PictureArea backdropSource;
   CPngHSlider thumb;
+
+  // Drops a backdrop taken from `backdropSource`; the next paint takes it again.
+  void ReleaseBackdrop() {
+    if (backdropSource) backdrop.reset();
+  }
 
  protected:
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -89,6 +100,8 @@ class CPngHSliderBar : public win::Window {
  private:
   LRESULT OnCreate(WPARAM, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnPrintClient(WPARAM, LPARAM);
+  void Paint(HDC dc);
   LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
   LRESULT OnLeftButtonDown(WPARAM, LPARAM);
   LRESULT OnEnable(WPARAM, LPARAM);
