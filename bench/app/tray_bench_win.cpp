@@ -146,13 +146,18 @@ int wmain(int argc, wchar_t** argv) {
   for (size_t i = 0; i < shown.size(); ++i) {
     if (shown[i] != hidden[i]) telling.push_back(i);
   }
-  std::vector<double> restores;
+  std::vector<double> restores, visibles;
   for (int i = 0; i < kRestores && !telling.empty(); ++i) {
     LARGE_INTEGER from = Now();
     PostMessageW(window, WM_TRAY_CALLBACK, 0, kDoubleClick);
+    bool seen = false;
     bool done = WaitUntil(
         [&] {
           if (!IsWindowVisible(window)) return false;
+          if (!seen) {
+            seen = true;
+            visibles.push_back(Ms(from, Now()));
+          }
           std::vector<COLORREF> now = ScreenGrid(area);
           return std::all_of(telling.begin(), telling.end(),
                              [&](size_t k) { return now[k] == shown[k]; });
@@ -162,23 +167,29 @@ int wmain(int argc, wchar_t** argv) {
     if (!done) return 8;
     restores.push_back(Ms(from, to));
     if (!Hide(window, pages)) return 7;
-    Sleep(300);  // the hidden window lets its pictures go before the next double-click
+    // A user comes back later; Wine without a window manager also holds a window shown again
+    // within two seconds of its hiding until those two seconds are over.
+    Sleep(2500);
   }
   std::vector<double> sorted = restores;
   std::sort(sorted.begin(), sorted.end());
   double median = sorted.empty() ? 0
                                  : (sorted[(sorted.size() - 1) / 2] + sorted[sorted.size() / 2]) / 2;
 
-  std::string list;
-  for (double ms : restores) {
-    char item[32];
-    std::snprintf(item, sizeof(item), "%s%.1f", list.empty() ? "" : ", ", ms);
-    list += item;
-  }
+  auto join = [](const std::vector<double>& values) {
+    std::string list;
+    for (double ms : values) {
+      char item[32];
+      std::snprintf(item, sizeof(item), "%s%.1f", list.empty() ? "" : ", ", ms);
+      list += item;
+    }
+    return list;
+  };
   std::printf(
       "{\"startMs\": %.1f, \"trayKB\": %lu, \"cycledKB\": %lu, \"restoreMedianMs\": %.1f, "
-      "\"restoreMs\": [%s], \"comparedPixels\": %zu}\n",
-      startMs, trayKB, cycledKB, median, list.c_str(), telling.size());
+      "\"restoreMs\": [%s], \"visibleMs\": [%s], \"comparedPixels\": %zu}\n",
+      startMs, trayKB, cycledKB, median, join(restores).c_str(), join(visibles).c_str(),
+      telling.size());
   std::fflush(stdout);
   PostMessageW(window, WM_CLOSE, 0, 0);
   if (!program.WaitForExit(5000)) program.Terminate();

@@ -45,9 +45,11 @@ win::Region PictureShape(Gdiplus::Bitmap* picture) {
 
 bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureFile) {
   controlId = number;
-  picture = win::LoadPicture(pictureFile);
-  pictureWidth = picture ? static_cast<int>(picture->GetWidth()) : 0;
-  pictureHeight = picture ? static_cast<int>(picture->GetHeight()) : 0;
+  // The picture is decoded when the thumb is first drawn; its size is in the file's header.
+  pictureFile_ = pictureFile;
+  SIZE size = win::PictureFileSize(pictureFile);
+  pictureWidth = size.cx;
+  pictureHeight = size.cy;
   RECT barClient{};
   GetClientRect(bar, &barClient);
   trackLeft = 0;
@@ -58,7 +60,6 @@ bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureF
   maximum = 10;
   RECT rect{0, 0, pictureWidth, pictureHeight};
   if (!CreateOwnClass(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, bar, number)) return false;
-  ApplyShape();
   SetSliderValue(0);
   dragAllowed = true;
   return true;
@@ -67,6 +68,19 @@ bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureF
 void CPngHSlider::ApplyShape() {
   win::Region shape = PictureShape(picture.get());
   if (shape && SetWindowRgn(hwnd_, shape.Get(), TRUE)) shape.Release();  // the window owns it now
+}
+
+void CPngHSlider::EnsurePicture() {
+  if (picture || pictureFile_.empty()) return;
+  picture = win::LoadPicture(pictureFile_);
+  if (!shaped_) {
+    shaped_ = true;
+    ApplyShape();
+  }
+}
+
+void CPngHSlider::ReleasePicture() {
+  if (!pictureFile_.empty()) picture.reset();
 }
 
 void CPngHSlider::SetSliderValue(uint32_t value) {
@@ -111,6 +125,7 @@ LRESULT CPngHSlider::OnPrintClient(WPARAM wParam, LPARAM) {
 }
 
 void CPngHSlider::Paint(HDC dc) {
+  EnsurePicture();
   if (picture) {
     Gdiplus::Graphics graphics(dc);
     graphics.DrawImage(picture.get(), 0, 0, pictureWidth, pictureHeight);
@@ -159,10 +174,9 @@ bool CPngHSliderBar::Init(const std::wstring& pictureFile, HWND ownerWindow, int
   minimum = 0;
   maximum = 10;
   thumbPictureFile = pictureFile;
-  if (win::Picture picture = win::LoadPicture(pictureFile)) {
-    thumbWidth = static_cast<int>(picture->GetWidth());
-    thumbHeight = static_cast<int>(picture->GetHeight());
-  }
+  SIZE thumbSize = win::PictureFileSize(pictureFile);
+  thumbWidth = thumbSize.cx;
+  thumbHeight = thumbSize.cy;
   owner = ownerWindow;
   barRect = RECT{left, top, right, bottom};
   trackLeft = left;

@@ -23,6 +23,8 @@ class CPngHSlider : public win::Window {
   // (0, 0, bar width, bar height), range 1..10, shaped by the picture; value 0 (the minimum).
   bool CreateThumb(HWND bar, int controlId, const std::wstring& pictureFile);
   void SetSliderValue(uint32_t value);
+  // Drops the picture read from the file; it is read again when next drawn. The shape stays.
+  void ReleasePicture();
 
   int controlId = 0;
   win::Picture picture;
@@ -53,6 +55,10 @@ class CPngHSlider : public win::Window {
 
  private:
   void ApplyShape();
+  // Reads the picture from the file if it is not there, and gives the thumb its shape once.
+  void EnsurePicture();
+  std::wstring pictureFile_;
+  bool shaped_ = false;
   RECT RectInBar() const;
   LRESULT OnPaint(WPARAM, LPARAM);
   LRESULT OnPrintClient(WPARAM, LPARAM);
@@ -89,9 +95,11 @@ class CPngHSliderBar : public win::Window {
   win::PictureArea backdropSource;
   CPngHSlider thumb;
 
-  // Drops a backdrop taken from `backdropSource`; the next paint takes it again.
-  void ReleaseBackdrop() {
+  // Drops a backdrop taken from `backdropSource` and the thumb's picture; each comes back
+  // when next drawn.
+  void ReleasePictures() {
     if (backdropSource) backdrop.reset();
+    thumb.ReleasePicture();
   }
 
  protected:

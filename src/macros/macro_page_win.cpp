@@ -118,6 +118,8 @@ class CMacroDlg final : public ConfiguratorPage {
     for (win::SkinPicture* picture : {&normalPicture_, &hoverPicture_, &pressedPicture_}) {
       picture->Release();
     }
+    macroList_.ReleaseIcons();
+    eventList_.ReleaseIcons();
   }
   bool PreTranslateMessage(MSG& message) override;
 

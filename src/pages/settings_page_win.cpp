@@ -30,7 +30,7 @@ bool SettingsPage::LoadPictures() {
 }
 
 void SettingsPage::ReleasePictures() {
-  for (CPngHSliderBar* bar : sliders_) bar->ReleaseBackdrop();
+  for (CPngHSliderBar* bar : sliders_) bar->ReleasePictures();
   for (CBitmapEdit* edit : edits_) edit->ReleaseBackground();
   for (win::SkinPicture* picture : {&normal_, &hover_, &pressed_}) picture->Release();
 }

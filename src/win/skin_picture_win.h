@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "win/gdi_win.h"
 #include "win/gdiplus_win.h"
@@ -55,5 +56,9 @@ void DrawPictureArea(HDC target, HBITMAP source, int x, int y, int width, int he
 
 // A GDI+ copy of the area of a skin picture (32-bit ARGB); null without the picture.
 Picture CloneArea(const PictureArea& piece);
+
+// The size of a picture file, a PNG's read from its header without decoding it; (0, 0) when
+// the file cannot be read.
+SIZE PictureFileSize(const std::wstring& path);
 
 }  // namespace t7::win
