@@ -1,4 +1,4 @@
-// t7traybench PROGRAM TITLE [--pages]: the life of a tray program, measured from outside as a
+// t7traybench PROGRAM TITLE [--pages] [--start]: the life of a tray program, measured from outside as a
 // user lives it, and printed as one JSON line:
 //   startMs          from process start until its top-level window TITLE exists and the
 //                    program waits for input (the hidden window is ready);
@@ -10,7 +10,7 @@
 //   restoreMs        for each of 20 double-clicks on the tray icon from the hidden state, the
 //                    time until the whole window is on the screen as it was painted the first
 //                    time; restoreMedianMs is their median.
-// The program is ended at the end.
+// With --start only startMs and trayKB are measured. The program is ended at the end.
 #include <windows.h>
 #include <psapi.h>
 
@@ -104,7 +104,11 @@ bool Hide(HWND window, bool clickClose) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) return 2;
-  const bool pages = argc > 3 && std::wcscmp(argv[3], L"--pages") == 0;
+  bool pages = false, startOnly = false;
+  for (int i = 3; i < argc; ++i) {
+    pages = pages || std::wcscmp(argv[i], L"--pages") == 0;
+    startOnly = startOnly || std::wcscmp(argv[i], L"--start") == 0;
+  }
   // Out of the way of every window, so that nothing shows a hover look.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 
@@ -118,6 +122,13 @@ int wmain(int argc, wchar_t** argv) {
   // Start-up work that follows the window (tray icon, timers) settles first.
   Sleep(2000);
   const unsigned long trayKB = WorkingSetKB(program.Handle());
+  if (startOnly) {
+    std::printf("{\"startMs\": %.1f, \"trayKB\": %lu}\n", startMs, trayKB);
+    std::fflush(stdout);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (!program.WaitForExit(5000)) program.Terminate();
+    return 0;
+  }
 
   // Opened from the tray, every page once, closed to the tray.
   PostMessageW(window, WM_TRAY_CALLBACK, 0, kDoubleClick);

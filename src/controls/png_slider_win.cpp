@@ -45,11 +45,12 @@ win::Region PictureShape(Gdiplus::Bitmap* picture) {
 
 bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureFile) {
   controlId = number;
-  // The picture is decoded when the thumb is first drawn; its size is in the file's header.
+  // The shape is the picture's from the start; a picture let go with the page's pictures is
+  // read again when the thumb is next drawn.
   pictureFile_ = pictureFile;
-  SIZE size = win::PictureFileSize(pictureFile);
-  pictureWidth = size.cx;
-  pictureHeight = size.cy;
+  picture = win::LoadPicture(pictureFile);
+  pictureWidth = picture ? static_cast<int>(picture->GetWidth()) : 0;
+  pictureHeight = picture ? static_cast<int>(picture->GetHeight()) : 0;
   RECT barClient{};
   GetClientRect(bar, &barClient);
   trackLeft = 0;
@@ -60,6 +61,7 @@ bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureF
   maximum = 10;
   RECT rect{0, 0, pictureWidth, pictureHeight};
   if (!CreateOwnClass(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, bar, number)) return false;
+  ApplyShape();
   SetSliderValue(0);
   dragAllowed = true;
   return true;
@@ -71,12 +73,7 @@ void CPngHSlider::ApplyShape() {
 }
 
 void CPngHSlider::EnsurePicture() {
-  if (picture || pictureFile_.empty()) return;
-  picture = win::LoadPicture(pictureFile_);
-  if (!shaped_) {
-    shaped_ = true;
-    ApplyShape();
-  }
+  if (!picture && !pictureFile_.empty()) picture = win::LoadPicture(pictureFile_);
 }
 
 void CPngHSlider::ReleasePicture() {

@@ -55,10 +55,9 @@ class CPngHSlider : public win::Window {
 
  private:
   void ApplyShape();
-  // Reads the picture from the file if it is not there, and gives the thumb its shape once.
+  // Reads the picture from the file again after it was let go.
   void EnsurePicture();
   std::wstring pictureFile_;
-  bool shaped_ = false;
   RECT RectInBar() const;
   LRESULT OnPaint(WPARAM, LPARAM);
   LRESULT OnPrintClient(WPARAM, LPARAM);
