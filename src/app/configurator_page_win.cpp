@@ -5,7 +5,7 @@
 
 namespace t7 {
 
-bool ConfiguratorPage::CreateIn(HWND mainWindow, HBITMAP backdrop) {
+bool ConfiguratorPage::CreateIn(HWND mainWindow, const win::SkinPicture* backdrop) {
   backdrop_ = backdrop;
   if (!CreateModeless(mainWindow)) return false;
   LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
@@ -28,7 +28,7 @@ bool ConfiguratorPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
   if (message == WM_ERASEBKGND && backdrop_) {
     HDC dc = reinterpret_cast<HDC>(wParam);
     win::MemoryDC source(dc);
-    win::Selection keep(source, backdrop_);
+    win::Selection keep(source, backdrop_->Get());
     BitBlt(dc, 0, 0, place_.right - place_.left, place_.bottom - place_.top, source,
            place_.left, place_.top, SRCCOPY);
     result = TRUE;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "win/dialog_win.h"
+#include "win/skin_picture_win.h"
 
 namespace t7 {
 
@@ -20,7 +21,7 @@ class ConfiguratorPage : public win::Dialog {
 
   // Creates the page as a hidden child of the main window at its rectangle. `backdrop` is
   // the main window's normal picture, shown behind a page that has no pictures of its own.
-  bool CreateIn(HWND mainWindow, HBITMAP backdrop);
+  bool CreateIn(HWND mainWindow, const win::SkinPicture* backdrop);
 
   // Shows the active profile's settings again.
   virtual void RefreshFromProfile() {}
@@ -30,6 +31,9 @@ class ConfiguratorPage : public win::Dialog {
   virtual void EndRecording() {}
   // Rewrites the labels of the slots assigned a macro from the macros' current names.
   virtual void RelabelMacroSlots() {}
+  // Lets go of the page's decoded pictures while the window is hidden; each comes back when
+  // it is next drawn.
+  virtual void ReleasePictures() {}
 
   bool PreTranslateMessage(MSG& message) override;
 
@@ -41,7 +45,7 @@ class ConfiguratorPage : public win::Dialog {
 
  private:
   RECT place_;
-  HBITMAP backdrop_ = nullptr;
+  const win::SkinPicture* backdrop_ = nullptr;
 };
 
 }  // namespace t7

@@ -68,28 +68,9 @@ std::wstring LangText(std::u16string_view key) { return win::Wide(LanguageText(k
 using win::Utf16;
 using win::Wide;
 
-// A picture of the program's resources, or a plain dark one of the window's size when the
-// resource is missing, so that every control still has looks to cut.
-win::Bitmap LoadPicture(int id, COLORREF fallback) {
-  HBITMAP picture = static_cast<HBITMAP>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0,
-                 LR_CREATEDIBSECTION));
-  if (picture) return win::Bitmap(picture);
-  win::ClientDC screen(nullptr);
-  win::Bitmap plain(CreateCompatibleBitmap(screen, kWindowSize.cx, kWindowSize.cy));
-  win::MemoryDC dc(screen);
-  win::Selection keep(dc, plain.Get());
-  RECT all = {0, 0, kWindowSize.cx, kWindowSize.cy};
-  win::Brush brush(CreateSolidBrush(fallback));
-  FillRect(dc, &all, brush.Get());
-  return plain;
-}
-
-SIZE PictureSize(HBITMAP picture) {
-  BITMAP info{};
-  if (!picture || !GetObjectW(picture, sizeof(info), &info)) return kWindowSize;
-  return {info.bmWidth, info.bmHeight};
-}
+// Posted to itself when the window hides; the pictures go if it is still hidden then, so a
+// restore's own hide and show keeps them.
+constexpr UINT WM_HIDDEN_SETTLED = WM_APP + 0x7A;
 
 HICON LoadAppIcon(int size) {
   HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
@@ -147,7 +128,12 @@ CT9MouseDlg::CT9MouseDlg(std::wstring programFolder, DevicePlatform& platform, H
       macros_(store_, macroUsage_, *this),
       driver_(platform.Port(), pacer_),
       hotPlug_(driver_.Channel()),
-      shell_(folder_) {
+      shell_(folder_),
+      // Without the resources: plain dark pictures of the window's size, so that every
+      // control still has looks.
+      normalPicture_(kNormalPicture, RGB(12, 14, 16), kWindowSize),
+      hoverPicture_(kHoverPicture, RGB(20, 30, 36), kWindowSize),
+      pressedPicture_(kPressedPicture, RGB(21, 139, 185), kWindowSize) {
   SetShowOnStart(false);  // the window starts hidden in the notification area
 }
 
@@ -173,10 +159,7 @@ bool CT9MouseDlg::OnInitDialog() {
   // The mouse is here (start-up checked it); the driver may come up only after us.
   CarryOutHotPlugActions(hwnd_, hotPlug_.OnStartup());
 
-  normalPicture_ = LoadPicture(kNormalPicture, RGB(12, 14, 16));
-  hoverPicture_ = LoadPicture(kHoverPicture, RGB(20, 30, 36));
-  pressedPicture_ = LoadPicture(kPressedPicture, RGB(21, 139, 185));
-  SIZE size = PictureSize(normalPicture_.Get());
+  SIZE size = normalPicture_.Size();
   int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
   int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
   SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -211,8 +194,7 @@ void CT9MouseDlg::ModifyStyleEx(DWORD remove, DWORD add) const {
 void CT9MouseDlg::CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect,
                                      const std::wstring& text, const std::wstring& tip) {
   button.CreateButton(hwnd_, 0, rect, text.c_str());
-  button.CutPictures(normalPicture_.Get(), hoverPicture_.Get(), pressedPicture_.Get(),
-                     normalPicture_.Get(), rect);
+  button.ReferPictures(&normalPicture_, &hoverPicture_, &pressedPicture_, &normalPicture_, rect);
   button.SetText(text);
   if (!tip.empty()) button.SetToolTip(tip);
 }
@@ -237,16 +219,15 @@ void CT9MouseDlg::CreateControls() {
     button.hoverTextColour = RGB(255, 255, 255);
     button.pressedTextColour = RGB(255, 255, 255);
     button.CreateFromRegion(LangText(key), region.Get(), hwnd_);
-    button.SetPictures(normalPicture_.Get(), pressedPicture_.Get(), hoverPicture_.Get(),
-                       normalPicture_.Get());
+    button.ReferPictures(&normalPicture_, &pressedPicture_, &hoverPicture_, &normalPicture_);
     button.SetToolTip(LangText(key));
   }
 
   autoSwitchToggle_.twoStateMode = true;
   CreateBitmapButton(autoSwitchToggle_, kAutoSwitchRect, L"", LangText(u"str_autopath"));
   programLabel_.CreateButton(hwnd_, 0, kProgramLabelRect, L"");
-  programLabel_.CutPictures(pressedPicture_.Get(), hoverPicture_.Get(), pressedPicture_.Get(),
-                            pressedPicture_.Get(), kProgramLabelRect);
+  programLabel_.ReferPictures(&pressedPicture_, &hoverPicture_, &pressedPicture_, &pressedPicture_,
+                              kProgramLabelRect);
 
   for (CGDIBitmapBtn* button : {&resetButton_, &applyButton_}) {
     button->normalTextColour = RGB(255, 255, 255);
@@ -271,7 +252,7 @@ void CT9MouseDlg::CreateControls() {
                             [this] { RelabelMacroSlots(); }};
   pages_ = {MakeMousePage(context), MakePerformancePage(context), MakeLightingPage(context),
             MakeMacroPage(context)};
-  for (auto& page : pages_) page->CreateIn(hwnd_, normalPicture_.Get());
+  for (auto& page : pages_) page->CreateIn(hwnd_, &normalPicture_);
 }
 
 void CT9MouseDlg::ShowPage(int page) {
@@ -313,6 +294,15 @@ void CT9MouseDlg::RestoreMainWindow() {
 void CT9MouseDlg::HideMainWindow() {
   ShowWindow(hwnd_, SW_HIDE);
   StopMacroCapture();
+}
+
+void CT9MouseDlg::ReleasePicturesWhileHidden() {
+  for (auto& page : pages_) {
+    if (page) page->ReleasePictures();
+  }
+  for (win::SkinPicture* picture : {&normalPicture_, &hoverPicture_, &pressedPicture_}) {
+    picture->Release();
+  }
 }
 
 void CT9MouseDlg::StopMacroCapture() {
@@ -574,11 +564,11 @@ void CT9MouseDlg::Paint() {
              (r.bottom - GetSystemMetrics(SM_CYICON)) / 2, icon_);
     return;
   }
-  if (!normalPicture_) return;
+  if (!normalPicture_.Exists()) return;
   {
     win::MemoryDC source(dc);
     win::Selection keep(source, normalPicture_.Get());
-    SIZE size = PictureSize(normalPicture_.Get());
+    SIZE size = normalPicture_.Size();
     BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
   }
   win::Selection font(dc, textFont_.Get());
@@ -673,6 +663,12 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       return true;
     case WM_HIDE_CONFIG:
       HideMainWindow();
+      return true;
+    case WM_SHOWWINDOW:
+      if (wParam == FALSE && initialised_) PostMessageW(hwnd_, WM_HIDDEN_SETTLED, 0, 0);
+      return false;
+    case WM_HIDDEN_SETTLED:
+      if (!IsWindowVisible(hwnd_)) ReleasePicturesWhileHidden();
       return true;
     case WM_SHOW_CONFIG:
       RestoreMainWindow();

@@ -29,6 +29,7 @@
 #include "macros/profile_macro_usage.h"
 #include "win/dialog_win.h"
 #include "win/gdi_win.h"
+#include "win/skin_picture_win.h"
 
 namespace t7 {
 
@@ -91,6 +92,8 @@ class CT9MouseDlg final : public win::Dialog,
   void OnTrayRetryTimer();
   void Shutdown();
   void HideMainWindow();
+  // Lets go of the decoded pictures of the window and its pages while it stays hidden.
+  void ReleasePicturesWhileHidden();
   void StopMacroCapture();
   // The slots assigned a macro take the macro's current name, on the mouse page too.
   void RelabelMacroSlots();
@@ -131,9 +134,9 @@ class CT9MouseDlg final : public win::Dialog,
   HMODULE corvel_ = nullptr;
   DestroyCorvelFn destroyCorvel_ = nullptr;
 
-  win::Bitmap normalPicture_;
-  win::Bitmap hoverPicture_;
-  win::Bitmap pressedPicture_;
+  win::SkinPicture normalPicture_;
+  win::SkinPicture hoverPicture_;
+  win::SkinPicture pressedPicture_;
   win::Font textFont_;
   win::Brush nameBoxBrush_;
 

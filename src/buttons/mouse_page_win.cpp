@@ -77,12 +77,18 @@ class CButtonDlg::Dialogs final : public AssignmentDialogs {
 };
 
 CButtonDlg::CButtonDlg(const PageContext& context, std::unique_ptr<PathPicker> picker)
-    : ConfiguratorPage(kTemplate, kMousePageRect), context_(context), picker_(std::move(picker)) {}
+    : ConfiguratorPage(kTemplate, kMousePageRect),
+      context_(context),
+      picker_(std::move(picker)),
+      normal_(kNormalPicture),
+      hover_(kHoverPicture),
+      pressed_(kPressedPicture) {}
+
+void CButtonDlg::ReleasePictures() {
+  for (win::SkinPicture* picture : {&normal_, &hover_, &pressed_}) picture->Release();
+}
 
 bool CButtonDlg::OnInitDialog() {
-  normal_ = win::LoadBitmapResource(kNormalPicture);
-  hover_ = win::LoadBitmapResource(kHoverPicture);
-  pressed_ = win::LoadBitmapResource(kPressedPicture);
   SetWindowPos(hwnd_, nullptr, 0, 0, kPageSize.cx, kPageSize.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (size_t i = 0; i < kSlotCount; ++i) {
@@ -91,13 +97,12 @@ bool CButtonDlg::OnInitDialog() {
     button.hoverTextColour = RGB(255, 255, 255);
     button.pressedTextColour = RGB(255, 255, 255);
     button.CreateButton(hwnd_, 0, kFunctionButtonRects[i]);
-    button.CutPictures(normal_.Get(), hover_.Get(), pressed_.Get(), normal_.Get(),
-                       kFunctionButtonRects[i]);
+    button.ReferPictures(&normal_, &hover_, &pressed_, &normal_, kFunctionButtonRects[i]);
     CGDIBitmapBtn& marker = markers_[i];
     marker.twoStateMode = true;
     marker.flipOnPress = true;
     marker.CreateButton(hwnd_, 0, kMarkerRects[i]);
-    marker.CutPictures(normal_.Get(), hover_.Get(), pressed_.Get(), normal_.Get(), kMarkerRects[i]);
+    marker.ReferPictures(&normal_, &hover_, &pressed_, &normal_, kMarkerRects[i]);
   }
   RefreshFromProfile();
 
@@ -187,9 +192,8 @@ void CButtonDlg::OnHoverTick() {
   }
 }
 
-void CButtonDlg::Paint() {
-  win::PaintDC dc(hwnd_);
-  if (!normal_) return;
+void CButtonDlg::Paint(HDC dc) {
+  if (!normal_.Exists()) return;
   win::MemoryDC source(dc);
   win::Selection keep(source, normal_.Get());
   BitBlt(dc, 0, 0, kPageSize.cx, kPageSize.cy, source, 0, 0, SRCCOPY);
@@ -198,8 +202,13 @@ void CButtonDlg::Paint() {
 bool CButtonDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   switch (message) {
-    case WM_PAINT:
-      Paint();
+    case WM_PAINT: {
+      win::PaintDC dc(hwnd_);
+      Paint(dc);
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
       return true;
     case WM_ERASEBKGND:
       result = TRUE;

@@ -14,6 +14,7 @@
 #include "buttons/keyboard_layout.h"
 #include "controls/gdi_bitmap_btn_win.h"
 #include "win/gdi_win.h"
+#include "win/skin_picture_win.h"
 
 namespace t7 {
 
@@ -28,6 +29,7 @@ class CButtonDlg final : public ConfiguratorPage {
   void RefreshFromProfile() override;
   bool Busy() const override { return busy_; }
   void RelabelMacroSlots() override { RefreshFromProfile(); }
+  void ReleasePictures() override;
 
  protected:
   bool OnInitDialog() override;
@@ -43,15 +45,15 @@ class CButtonDlg final : public ConfiguratorPage {
   void OnHoverTick();
   void CloseMenu() const;
   void ShowLabel(size_t slot);
-  void Paint();
+  void Paint(HDC dc);
   HWND TopWindow() const { return GetAncestor(hwnd_, GA_ROOT); }
 
   PageContext context_;
   std::unique_ptr<PathPicker> picker_;
   WindowsKeyboardLayout layout_;
-  win::Bitmap normal_;
-  win::Bitmap hover_;
-  win::Bitmap pressed_;
+  win::SkinPicture normal_;
+  win::SkinPicture hover_;
+  win::SkinPicture pressed_;
   std::array<CGDIBitmapBtn, kSlotCount> functionButtons_;
   std::array<CGDIBitmapBtn, kSlotCount> markers_;
   int currentSlot_ = -1;

@@ -7,13 +7,25 @@ void BitmapButtonBase::CutPictures(HBITMAP normal, HBITMAP hover, HBITMAP presse
   win::ClientDC dc(hwnd_);
   int width = rect.right - rect.left;
   int height = rect.bottom - rect.top;
-  std::pair<HBITMAP, win::Bitmap*> slots[] = {{normal, &normalPicture_},
-                                              {hover, &hoverPicture_},
-                                              {pressed, &pressedPicture_},
-                                              {fourth, &fourthPicture_}};
+  std::pair<HBITMAP, Look*> slots[] = {
+      {normal, &normal_}, {hover, &hover_}, {pressed, &pressed_}, {fourth, &fourth_}};
   for (auto& [source, slot] : slots) {
     if (source == nullptr) continue;
-    *slot = win::CutBitmap(dc, source, rect.left, rect.top, width, height);
+    slot->copy = win::CutBitmap(dc, source, rect.left, rect.top, width, height);
+    slot->shared = {};
+  }
+  ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
+}
+
+void BitmapButtonBase::ReferPictures(const win::SkinPicture* normal, const win::SkinPicture* hover,
+                                     const win::SkinPicture* pressed,
+                                     const win::SkinPicture* fourth, const RECT& rect) {
+  std::pair<const win::SkinPicture*, Look*> slots[] = {
+      {normal, &normal_}, {hover, &hover_}, {pressed, &pressed_}, {fourth, &fourth_}};
+  for (auto& [source, slot] : slots) {
+    if (source == nullptr) continue;
+    slot->copy.Reset();
+    slot->shared = {source, rect};
   }
   ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
 }
@@ -26,21 +38,20 @@ void BitmapButtonBase::SetText(const std::wstring& text) {
 void BitmapButtonBase::DrawItem(const DRAWITEMSTRUCT& item) {
   Paint paint = ChoosePaint(item.itemState);
   // A look without a picture of its own shows the normal one rather than an empty bitmap.
-  if (paint.picture == nullptr) paint.picture = normalPicture_.Get();
+  if (paint.picture.bitmap == nullptr) paint.picture = NormalPicture();
   RECT client = ClientRect();
   int width = client.right - client.left;
   int height = client.bottom - client.top;
   HDC target = item.hDC;
-  win::MemoryDC pictureDC(target);
-  win::Selection pictureSelection(pictureDC, paint.picture);
+  const Source& look = paint.picture;
   if (caption.empty()) {
-    BitBlt(target, 0, 0, width, height, pictureDC, 0, 0, SRCCOPY);
+    win::DrawPictureArea(target, look.bitmap, look.origin.x, look.origin.y, width, height);
     return;
   }
   win::MemoryDC composeDC(target);
   win::Bitmap composeBitmap(CreateCompatibleBitmap(target, width, height));
   win::Selection composeSelection(composeDC, composeBitmap.Get());
-  BitBlt(composeDC, 0, 0, width, height, pictureDC, 0, 0, SRCCOPY);
+  win::DrawPictureArea(composeDC, look.bitmap, look.origin.x, look.origin.y, width, height);
   for (HDC dc : {target, composeDC.Get()}) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, paint.textColour);

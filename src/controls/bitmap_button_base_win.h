@@ -10,6 +10,7 @@
 #include "controls/button_looks.h"
 #include "controls/hover_button_win.h"
 #include "win/gdi_win.h"
+#include "win/skin_picture_win.h"
 
 namespace t7::controls {
 
@@ -20,6 +21,12 @@ class BitmapButtonBase : public HoverButton {
   // Then the button loses WS_BORDER and WS_TABSTOP.
   void CutPictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP fourth,
                    const RECT& rect);
+  // The same looks without copies: each slot given a picture shows that picture at `rect`,
+  // decoded when first drawn; a null picture keeps the slot's look. The pictures stay the
+  // owner's and must outlive the button's drawing.
+  void ReferPictures(const win::SkinPicture* normal, const win::SkinPicture* hover,
+                     const win::SkinPicture* pressed, const win::SkinPicture* fourth,
+                     const RECT& rect);
   void SetText(const std::wstring& text);
 
   COLORREF hoverTextColour;
@@ -27,17 +34,25 @@ class BitmapButtonBase : public HoverButton {
   COLORREF pressedTextColour;
   std::wstring caption;
 
-  HBITMAP NormalPicture() const { return normalPicture_.Get(); }
-  HBITMAP HoverPicture() const { return hoverPicture_.Get(); }
-  HBITMAP PressedPicture() const { return pressedPicture_.Get(); }
-  HBITMAP FourthPicture() const { return fourthPicture_.Get(); }
+  // Where a look is drawn from: a bitmap and the look's origin in it.
+  struct Source {
+    Source() = default;
+    Source(HBITMAP picture) : bitmap(picture) {}  // NOLINT: a copy of the button's own
+    Source(HBITMAP picture, POINT at) : bitmap(picture), origin(at) {}
+    HBITMAP bitmap = nullptr;
+    POINT origin{0, 0};
+  };
+  Source NormalPicture() const { return normal_.Resolve(); }
+  Source HoverPicture() const { return hover_.Resolve(); }
+  Source PressedPicture() const { return pressed_.Resolve(); }
+  Source FourthPicture() const { return fourth_.Resolve(); }
 
  protected:
   BitmapButtonBase(COLORREF hover, COLORREF normal, COLORREF pressed)
       : hoverTextColour(hover), normalTextColour(normal), pressedTextColour(pressed) {}
 
   struct Paint {
-    HBITMAP picture;
+    Source picture;
     COLORREF textColour;
   };
   virtual Paint ChoosePaint(UINT itemState) const = 0;
@@ -45,10 +60,19 @@ class BitmapButtonBase : public HoverButton {
   virtual const Rect* GivenCaptionRect() const { return nullptr; }
   void DrawItem(const DRAWITEMSTRUCT& item) override;
 
-  win::Bitmap normalPicture_;
-  win::Bitmap hoverPicture_;
-  win::Bitmap pressedPicture_;
-  win::Bitmap fourthPicture_;
+  // A look: a copy of the button's own, or a skin picture of the owner at the button's area.
+  struct Look {
+    win::Bitmap copy;
+    win::PictureArea shared;
+    Source Resolve() const {
+      if (shared) return Source(shared.picture->Get(), POINT{shared.area.left, shared.area.top});
+      return Source(copy.Get());
+    }
+  };
+  Look normal_;
+  Look hover_;
+  Look pressed_;
+  Look fourth_;
 };
 
 }  // namespace t7::controls

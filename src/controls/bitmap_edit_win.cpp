@@ -22,10 +22,27 @@ void CBitmapEdit::OnAttached() {
 }
 
 void CBitmapEdit::SetBackground(Gdiplus::Bitmap* source, int x, int y, int width, int height) {
+  backgroundSource = {};
   backgroundPicture = win::CloneArea(source, x, y, width, height);
+  MakeBrush();
+  if (hwnd_ != nullptr) Invalidate(true);
+}
+
+void CBitmapEdit::SetBackground(const win::PictureArea& source) {
+  backgroundSource = source;
+  ReleaseBackground();
+  if (hwnd_ != nullptr) Invalidate(true);
+}
+
+void CBitmapEdit::ReleaseBackground() {
+  if (!backgroundSource) return;
+  backgroundPicture.reset();
+  backgroundBrush.Reset();
+}
+
+void CBitmapEdit::MakeBrush() {
   win::Bitmap pattern = win::BitmapFromPicture(backgroundPicture.get(), 0xFF000000);
   backgroundBrush.Reset(pattern ? CreatePatternBrush(pattern.Get()) : nullptr);
-  if (hwnd_ != nullptr) Invalidate(true);
 }
 
 bool CBitmapEdit::OnReflected(win::Reflection kind, UINT, WPARAM wParam, LPARAM lParam,
@@ -35,6 +52,10 @@ bool CBitmapEdit::OnReflected(win::Reflection kind, UINT, WPARAM wParam, LPARAM 
     SetTextColor(dc, RGB(88, 95, 103));
     SetBkColor(dc, RGB(88, 95, 103));
     SetBkMode(dc, TRANSPARENT);
+    if (!backgroundBrush && backgroundSource) {
+      backgroundPicture = win::CloneArea(backgroundSource);
+      MakeBrush();
+    }
     result = reinterpret_cast<LRESULT>(backgroundBrush ? backgroundBrush.Get()
                                                        : GetStockObject(BLACK_BRUSH));
     return true;

@@ -8,6 +8,7 @@
 
 #include "win/gdi_win.h"
 #include "win/gdiplus_win.h"
+#include "win/skin_picture_win.h"
 #include "win/window_win.h"
 
 namespace t7 {
@@ -20,6 +21,10 @@ class CBitmapEdit : public win::Window {
   bool CreateEdit(HWND owner, int controlId, const RECT& rect, DWORD editStyle = 0);
   // The background becomes the area (x, y, width, height) of `source`.
   void SetBackground(Gdiplus::Bitmap* source, int x, int y, int width, int height);
+  // The same background taken from a piece of a skin picture when the edit is first drawn.
+  void SetBackground(const win::PictureArea& source);
+  // Drops a background taken from a skin picture; the next drawing takes it again.
+  void ReleaseBackground();
 
   int fontHeight = 14;
   int lowestNumber = 0;
@@ -27,6 +32,7 @@ class CBitmapEdit : public win::Window {
   win::Picture backgroundPicture;
   win::Brush backgroundBrush;
   win::Font font;
+  win::PictureArea backgroundSource;
 
  protected:
   void OnAttached() override;
@@ -35,6 +41,7 @@ class CBitmapEdit : public win::Window {
 
  private:
   void OnTextChanged();
+  void MakeBrush();
 };
 
 }  // namespace t7

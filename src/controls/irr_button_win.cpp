@@ -8,12 +8,6 @@ namespace t7 {
 
 namespace {
 
-win::Bitmap LoadPictureResource(int number) {
-  return win::Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
-                                                     MAKEINTRESOURCEW(number), IMAGE_BITMAP, 0, 0,
-                                                     LR_CREATEDIBSECTION)));
-}
-
 win::Bitmap CopyPicture(HBITMAP source) {
   return win::Bitmap(source ? static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0))
                             : nullptr);
@@ -27,19 +21,43 @@ bool CIrrButton::CreateFromRegion(const std::wstring& caption, HRGN region, HWND
   GetRgnBox(region_.Get(), &box);
   OffsetRgn(region_.Get(), -box.left, -box.top);
   captionCentre = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-  // Pictures the owner already gave stay; the others come from the program's resources.
-  if (!normalPicture_) normalPicture_ = LoadPictureResource(kNormalPicture);
-  if (!pressedPicture_) pressedPicture_ = LoadPictureResource(kPressedPicture);
-  if (!hoverPicture_) hoverPicture_ = LoadPictureResource(kHoverPicture);
-  if (!disabledPicture_) disabledPicture_ = LoadPictureResource(kDisabledPicture);
+  // Pictures the owner already gave stay; the others come from the program's resources,
+  // decoded only when a look needs them.
+  const int numbers[3] = {kNormalPicture, kPressedPicture, kHoverPicture};
+  Look* looks[4] = {&normalPicture_, &pressedPicture_, &hoverPicture_, &disabledPicture_};
+  for (int i = 0; i < 4; ++i) {
+    if (looks[i]->Given()) continue;
+    const int number = i == 3 ? kDisabledPicture : numbers[i];
+    for (int k = 0; k < 3; ++k) {
+      if (numbers[k] != number) continue;
+      if (!resourcePictures_[k]) resourcePictures_[k] = std::make_unique<win::SkinPicture>(number);
+      looks[i]->shared = resourcePictures_[k].get();
+    }
+  }
   return Create(L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE, box, owner, 0);
 }
 
 void CIrrButton::SetPictures(HBITMAP normal, HBITMAP pressed, HBITMAP hoverLook, HBITMAP disabled) {
-  normalPicture_ = CopyPicture(normal);
-  pressedPicture_ = CopyPicture(pressed);
-  hoverPicture_ = CopyPicture(hoverLook);
-  disabledPicture_ = CopyPicture(disabled);
+  std::pair<Look*, HBITMAP> looks[4] = {
+      {&normalPicture_, normal}, {&pressedPicture_, pressed}, {&hoverPicture_, hoverLook},
+      {&disabledPicture_, disabled}};
+  for (auto& [look, source] : looks) {
+    look->copy = CopyPicture(source);
+    look->shared = nullptr;
+  }
+  if (hwnd_ != nullptr) Invalidate();
+}
+
+void CIrrButton::ReferPictures(const win::SkinPicture* normal, const win::SkinPicture* pressed,
+                               const win::SkinPicture* hoverLook,
+                               const win::SkinPicture* disabled) {
+  std::pair<Look*, const win::SkinPicture*> looks[4] = {
+      {&normalPicture_, normal}, {&pressedPicture_, pressed}, {&hoverPicture_, hoverLook},
+      {&disabledPicture_, disabled}};
+  for (auto& [look, source] : looks) {
+    look->copy.Reset();
+    look->shared = source;
+  }
   if (hwnd_ != nullptr) Invalidate();
 }
 

@@ -6,10 +6,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "controls/hover_button_win.h"
 #include "win/gdi_win.h"
+#include "win/skin_picture_win.h"
 #include "win/window_win.h"
 
 namespace t7 {
@@ -22,11 +24,16 @@ class CIrrButton : public win::Window {
   static constexpr int kHoverPicture = 131;
   static constexpr int kDisabledPicture = 130;
 
-  // Copies `region` (owner client coordinates), loads the four pictures from the program's
-  // resources (unless SetPictures gave them) and creates the button over the region's box.
+  // Copies `region` (owner client coordinates), takes the four pictures from the program's
+  // resources (unless the owner gave them; decoded when first drawn) and creates the button
+  // over the region's box.
   bool CreateFromRegion(const std::wstring& caption, HRGN region, HWND owner);
-  // Replaces the looks with pictures of the owner window (normal, pressed, hover, disabled).
+  // Replaces the looks with copies of pictures of the owner window (normal, pressed, hover,
+  // disabled).
   void SetPictures(HBITMAP normal, HBITMAP pressed, HBITMAP hover, HBITMAP disabled);
+  // The same looks without copies: the owner's window pictures, which stay the owner's.
+  void ReferPictures(const win::SkinPicture* normal, const win::SkinPicture* pressed,
+                     const win::SkinPicture* hover, const win::SkinPicture* disabled);
   void SetChecked(bool value);
   void SetToolTip(const std::wstring& text) { toolTip_.SetText(hwnd_, text.c_str()); }
   bool PreTranslateMessage(MSG& message) override;
@@ -57,11 +64,21 @@ class CIrrButton : public win::Window {
   LRESULT OnLeftButtonUp(WPARAM, LPARAM);
   LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
 
+  // A look: a copy of the button's own or a picture of the owner.
+  struct Look {
+    win::Bitmap copy;
+    const win::SkinPicture* shared = nullptr;
+    HBITMAP Get() const { return shared ? shared->Get() : copy.Get(); }
+    bool Given() const { return shared != nullptr || copy; }
+  };
+
   win::Region region_;
-  win::Bitmap normalPicture_;
-  win::Bitmap pressedPicture_;
-  win::Bitmap hoverPicture_;
-  win::Bitmap disabledPicture_;
+  Look normalPicture_;
+  Look pressedPicture_;
+  Look hoverPicture_;
+  Look disabledPicture_;
+  // The program's pictures, for the looks the owner did not give.
+  std::unique_ptr<win::SkinPicture> resourcePictures_[3];
   controls::ButtonToolTip toolTip_;
   bool releasing_ = false;
 };

@@ -33,6 +33,11 @@ class CListBoxEx : public win::Window {
   // Closes an open rename edit without committing it.
   void CancelRename();
   void SetRowHeight(int height);
+  // Drops the row icons read so far; each is read again when a row next needs it.
+  void ReleaseIcons() {
+    for (auto& icon : icons_) icon.reset();
+    iconTried_ = {};
+  }
 
   int RowCount() const;
   std::wstring RowText(int index) const;

@@ -45,6 +45,9 @@ win::Region PictureShape(Gdiplus::Bitmap* picture) {
 
 bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureFile) {
   controlId = number;
+  // The shape is the picture's from the start; a picture let go with the page's pictures is
+  // read again when the thumb is next drawn.
+  pictureFile_ = pictureFile;
   picture = win::LoadPicture(pictureFile);
   pictureWidth = picture ? static_cast<int>(picture->GetWidth()) : 0;
   pictureHeight = picture ? static_cast<int>(picture->GetHeight()) : 0;
@@ -69,6 +72,14 @@ void CPngHSlider::ApplyShape() {
   if (shape && SetWindowRgn(hwnd_, shape.Get(), TRUE)) shape.Release();  // the window owns it now
 }
 
+void CPngHSlider::EnsurePicture() {
+  if (!picture && !pictureFile_.empty()) picture = win::LoadPicture(pictureFile_);
+}
+
+void CPngHSlider::ReleasePicture() {
+  if (!pictureFile_.empty()) picture.reset();
+}
+
 void CPngHSlider::SetSliderValue(uint32_t value) {
   controls::ThumbPlacement placed =
       controls::PlaceSliderThumb(value, minimum, maximum, trackLeft, trackRight, pictureWidth);
@@ -89,6 +100,7 @@ RECT CPngHSlider::RectInBar() const {
 bool CPngHSlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   static constexpr win::MessageEntry<CPngHSlider> table[] = {
       {WM_PAINT, &CPngHSlider::OnPaint},
+      {WM_PRINTCLIENT, &CPngHSlider::OnPrintClient},
       {WM_ERASEBKGND, &CPngHSlider::OnEraseBackground},
       {WM_LBUTTONDOWN, &CPngHSlider::OnLeftButtonDown},
       {WM_MOUSEMOVE, &CPngHSlider::OnMouseMove},
@@ -100,11 +112,21 @@ bool CPngHSlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
 
 LRESULT CPngHSlider::OnPaint(WPARAM, LPARAM) {
   win::PaintDC dc(hwnd_);
+  Paint(dc);
+  return 0;
+}
+
+LRESULT CPngHSlider::OnPrintClient(WPARAM wParam, LPARAM) {
+  Paint(reinterpret_cast<HDC>(wParam));
+  return 0;
+}
+
+void CPngHSlider::Paint(HDC dc) {
+  EnsurePicture();
   if (picture) {
-    Gdiplus::Graphics graphics(dc.Get());
+    Gdiplus::Graphics graphics(dc);
     graphics.DrawImage(picture.get(), 0, 0, pictureWidth, pictureHeight);
   }
-  return 0;
 }
 
 LRESULT CPngHSlider::OnLeftButtonDown(WPARAM, LPARAM lParam) {
@@ -149,10 +171,9 @@ bool CPngHSliderBar::Init(const std::wstring& pictureFile, HWND ownerWindow, int
   minimum = 0;
   maximum = 10;
   thumbPictureFile = pictureFile;
-  if (win::Picture picture = win::LoadPicture(pictureFile)) {
-    thumbWidth = static_cast<int>(picture->GetWidth());
-    thumbHeight = static_cast<int>(picture->GetHeight());
-  }
+  SIZE thumbSize = win::PictureFileSize(pictureFile);
+  thumbWidth = thumbSize.cx;
+  thumbHeight = thumbSize.cy;
   owner = ownerWindow;
   barRect = RECT{left, top, right, bottom};
   trackLeft = left;
@@ -167,6 +188,7 @@ bool CPngHSliderBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
   static constexpr win::MessageEntry<CPngHSliderBar> table[] = {
       {WM_CREATE, &CPngHSliderBar::OnCreate},
       {WM_PAINT, &CPngHSliderBar::OnPaint},
+      {WM_PRINTCLIENT, &CPngHSliderBar::OnPrintClient},
       {WM_ERASEBKGND, &CPngHSliderBar::OnEraseBackground},
       {WM_LBUTTONDOWN, &CPngHSliderBar::OnLeftButtonDown},
       {WM_ENABLE, &CPngHSliderBar::OnEnable},
@@ -182,18 +204,28 @@ LRESULT CPngHSliderBar::OnCreate(WPARAM, LPARAM) {
 
 LRESULT CPngHSliderBar::OnPaint(WPARAM, LPARAM) {
   win::PaintDC dc(hwnd_);
+  Paint(dc);
+  return 0;
+}
+
+LRESULT CPngHSliderBar::OnPrintClient(WPARAM wParam, LPARAM) {
+  Paint(reinterpret_cast<HDC>(wParam));
+  return 0;
+}
+
+void CPngHSliderBar::Paint(HDC dc) {
   RECT client = ClientRect();
   win::MemoryDC memory(dc);
   win::Bitmap canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
   win::Selection selection(memory, canvas.Get());
   FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (!backdrop && backdropSource) backdrop = win::CloneArea(backdropSource);
   if (backdrop) {
     Gdiplus::Graphics graphics(memory.Get());
     graphics.DrawImage(backdrop.get(), Gdiplus::Rect(0, 0, client.right, client.bottom), 0, 0,
                        client.right, client.bottom, Gdiplus::UnitPixel);
   }
   BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  return 0;
 }
 
 LRESULT CPngHSliderBar::OnLeftButtonDown(WPARAM, LPARAM lParam) {

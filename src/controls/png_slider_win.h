@@ -10,6 +10,7 @@
 #include <string>
 
 #include "win/gdiplus_win.h"
+#include "win/skin_picture_win.h"
 #include "win/window_win.h"
 
 namespace t7 {
@@ -22,6 +23,8 @@ class CPngHSlider : public win::Window {
   // (0, 0, bar width, bar height), range 1..10, shaped by the picture; value 0 (the minimum).
   bool CreateThumb(HWND bar, int controlId, const std::wstring& pictureFile);
   void SetSliderValue(uint32_t value);
+  // Drops the picture read from the file; it is read again when next drawn. The shape stays.
+  void ReleasePicture();
 
   int controlId = 0;
   win::Picture picture;
@@ -52,8 +55,13 @@ class CPngHSlider : public win::Window {
 
  private:
   void ApplyShape();
+  // Reads the picture from the file again after it was let go.
+  void EnsurePicture();
+  std::wstring pictureFile_;
   RECT RectInBar() const;
   LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnPrintClient(WPARAM, LPARAM);
+  void Paint(HDC dc);
   LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
   LRESULT OnLeftButtonDown(WPARAM, LPARAM);
   LRESULT OnMouseMove(WPARAM, LPARAM);
@@ -81,7 +89,17 @@ class CPngHSliderBar : public win::Window {
   int minimum = 0;
   int maximum = 10;
   win::Picture backdrop;
+  // Where the backdrop comes from when it is not set: a piece of the owner's page picture,
+  // copied when the bar is first drawn.
+  win::PictureArea backdropSource;
   CPngHSlider thumb;
+
+  // Drops a backdrop taken from `backdropSource` and the thumb's picture; each comes back
+  // when next drawn.
+  void ReleasePictures() {
+    if (backdropSource) backdrop.reset();
+    thumb.ReleasePicture();
+  }
 
  protected:
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -89,6 +107,8 @@ class CPngHSliderBar : public win::Window {
  private:
   LRESULT OnCreate(WPARAM, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnPrintClient(WPARAM, LPARAM);
+  void Paint(HDC dc);
   LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
   LRESULT OnLeftButtonDown(WPARAM, LPARAM);
   LRESULT OnEnable(WPARAM, LPARAM);

@@ -16,6 +16,7 @@
 #include "macros/macro_editor_model.h"
 #include "text/language.h"
 #include "win/gdi_win.h"
+#include "win/skin_picture_win.h"
 #include "win/text_win.h"
 
 namespace t7 {
@@ -94,20 +95,6 @@ constexpr PaintedText kPaintedTexts[] = {
 
 std::wstring LangText(std::u16string_view key) { return win::Wide(LanguageText(key)); }
 
-// A page picture of the program's resources, or a plain dark one of the page's size.
-win::Bitmap LoadPagePicture(int id) {
-  HBITMAP picture = static_cast<HBITMAP>(LoadImageW(
-      GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (picture) return win::Bitmap(picture);
-  win::ClientDC screen(nullptr);
-  win::Bitmap plain(CreateCompatibleBitmap(screen, kPageSize.cx, kPageSize.cy));
-  win::MemoryDC dc(screen);
-  win::Selection keep(dc, plain.Get());
-  RECT all = {0, 0, kPageSize.cx, kPageSize.cy};
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  return plain;
-}
-
 std::wstring WindowText(HWND window) {
   int length = GetWindowTextLengthW(window);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
@@ -127,6 +114,13 @@ class CMacroDlg final : public ConfiguratorPage {
         }) {}
 
   void EndRecording() override;
+  void ReleasePictures() override {
+    for (win::SkinPicture* picture : {&normalPicture_, &hoverPicture_, &pressedPicture_}) {
+      picture->Release();
+    }
+    macroList_.ReleaseIcons();
+    eventList_.ReleaseIcons();
+  }
   bool PreTranslateMessage(MSG& message) override;
 
  protected:
@@ -135,9 +129,10 @@ class CMacroDlg final : public ConfiguratorPage {
 
  private:
   void CreateControls();
-  void CreateButton(CGDIBitmapBtn& button, int id, const RECT& rect, HBITMAP hover);
+  void CreateButton(CGDIBitmapBtn& button, int id, const RECT& rect,
+                    const win::SkinPicture* hover);
   HWND CreateEdit(int id, const RECT& rect, bool visible);
-  void Paint();
+  void Paint(HDC dc);
   void CoverSiblings(bool shown);
 
   // Drawing the model.
@@ -173,9 +168,10 @@ class CMacroDlg final : public ConfiguratorPage {
   std::function<void()> macroRenamed_;
   MacroEditorModel model_;
 
-  win::Bitmap normalPicture_;
-  win::Bitmap hoverPicture_;
-  win::Bitmap pressedPicture_;
+  // The page pictures, or plain black ones of the page's size when the program lacks them.
+  win::SkinPicture normalPicture_{kNormalPicture, RGB(0, 0, 0), kPageSize};
+  win::SkinPicture hoverPicture_{kHoverPicture, RGB(0, 0, 0), kPageSize};
+  win::SkinPicture pressedPicture_{kPressedPicture, RGB(0, 0, 0), kPageSize};
   win::Font textFont_;
   win::Font editFont_;
   win::Brush editBrush_;
@@ -204,9 +200,6 @@ class CMacroDlg final : public ConfiguratorPage {
 
 bool CMacroDlg::OnInitDialog() {
   ModifyStyle(0, WS_CLIPCHILDREN);
-  normalPicture_ = LoadPagePicture(kNormalPicture);
-  hoverPicture_ = LoadPagePicture(kHoverPicture);
-  pressedPicture_ = LoadPagePicture(kPressedPicture);
   textFont_ = win::MakeFont(14, 300, L"MS Shell Dlg");
   editFont_ = win::MakeFont(14, FW_NORMAL, L"MS Shell Dlg");
   editBrush_.Reset(CreateSolidBrush(kEditBackground));
@@ -220,10 +213,10 @@ bool CMacroDlg::OnInitDialog() {
   return false;
 }
 
-void CMacroDlg::CreateButton(CGDIBitmapBtn& button, int id, const RECT& rect, HBITMAP hover) {
+void CMacroDlg::CreateButton(CGDIBitmapBtn& button, int id, const RECT& rect,
+                             const win::SkinPicture* hover) {
   button.CreateButton(hwnd_, id, rect);
-  button.CutPictures(normalPicture_.Get(), hover, pressedPicture_.Get(), normalPicture_.Get(),
-                     rect);
+  button.ReferPictures(&normalPicture_, hover, &pressedPicture_, &normalPicture_, rect);
   button.normalTextColour = kCaptionColour;
   button.hoverTextColour = kCaptionLit;
   button.pressedTextColour = kCaptionLit;
@@ -267,15 +260,15 @@ void CMacroDlg::CreateControls() {
       {modifyEventButton_, kModifyEventId, kModifyEventRect, u"str_del_macro"},
   };
   for (const Tool& tool : tools) {
-    CreateButton(tool.button, tool.id, tool.rect, hoverPicture_.Get());
+    CreateButton(tool.button, tool.id, tool.rect, &hoverPicture_);
     tool.button.SetToolTip(LangText(tool.tip));
   }
 
   recordButton_.twoStateMode = true;
-  CreateButton(recordButton_, kRecordId, kRecordRect, hoverPicture_.Get());
+  CreateButton(recordButton_, kRecordId, kRecordRect, &hoverPicture_);
   ShowRecording(false);
   pauseSwitch_.twoStateMode = true;
-  CreateButton(pauseSwitch_, kPauseSwitchId, kPauseSwitchRect, hoverPicture_.Get());
+  CreateButton(pauseSwitch_, kPauseSwitchId, kPauseSwitchRect, &hoverPicture_);
   loopEdit_ = CreateEdit(kLoopEditId, kLoopEditRect, true);
 
   // The hover picture is blank in the insert area (it is the covers' panel), so the choices
@@ -284,11 +277,11 @@ void CMacroDlg::CreateControls() {
     choice->twoStateMode = true;
     CreateButton(*choice, choice == &insertKeyChoice_ ? kInsertKeyChoiceId : kInsertPauseChoiceId,
                  choice == &insertKeyChoice_ ? kInsertKeyChoiceRect : kInsertPauseChoiceRect,
-                 normalPicture_.Get());
+                 &normalPicture_);
     ShowWindow(choice->Handle(), SW_HIDE);
   }
   valueEdit_ = CreateEdit(kValueEditId, kValueEditRect, false);
-  CreateButton(okButton_, kOkId, kOkRect, normalPicture_.Get());
+  CreateButton(okButton_, kOkId, kOkRect, &normalPicture_);
   okButton_.SetText(LangText(u"str_ok"));
   SetWindowTextW(okButton_.Handle(), LangText(u"str_ok").c_str());
   ShowWindow(okButton_.Handle(), SW_HIDE);
@@ -296,15 +289,13 @@ void CMacroDlg::CreateControls() {
   for (CGDIBitmapBtn* cover : {&upperCover_, &lowerCover_}) {
     const RECT& rect = cover == &upperCover_ ? kUpperCoverRect : kLowerCoverRect;
     cover->CreateButton(hwnd_, cover == &upperCover_ ? kUpperCoverId : kLowerCoverId, rect);
-    cover->CutPictures(hoverPicture_.Get(), hoverPicture_.Get(), hoverPicture_.Get(),
-                       hoverPicture_.Get(), rect);
+    cover->ReferPictures(&hoverPicture_, &hoverPicture_, &hoverPicture_, &hoverPicture_, rect);
     EnableWindow(cover->Handle(), FALSE);
     SetWindowPos(cover->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 
-void CMacroDlg::Paint() {
-  win::PaintDC dc(hwnd_);
+void CMacroDlg::Paint(HDC dc) {
   {
     win::MemoryDC source(dc);
     win::Selection keep(source, normalPicture_.Get());
@@ -656,8 +647,13 @@ bool CMacroDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     case WM_ERASEBKGND:
       result = TRUE;
       return true;
-    case WM_PAINT:
-      Paint();
+    case WM_PAINT: {
+      win::PaintDC dc(hwnd_);
+      Paint(dc);
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
       return true;
     case WM_CTLCOLOREDIT:
       if (reinterpret_cast<HWND>(lParam) != loopEdit_ && reinterpret_cast<HWND>(lParam) != valueEdit_) {

@@ -83,7 +83,7 @@ bool CLedSetDlg::OnInitDialog() {
     edit.fontHeight = 12;
     edit.CreateEdit(hwnd_, kFirstEditId + static_cast<int>(i), r, ES_NUMBER | ES_CENTER);
     SendMessageW(edit.Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-    edit.SetBackground(Face(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+    SetEditBackground(edit, r);
   }
   for (size_t i = 0; i < modeButtons_.size(); ++i) CreateToggle(modeButtons_[i], kModeRects[i]);
   // The step buttons are plain push buttons: pressed while held.

@@ -11,18 +11,6 @@ constexpr COLORREF kLabelColour = RGB(88, 99, 105);
 // Single line, vertically centred, an ellipsis at the end when too long.
 constexpr UINT kLabelFormat = DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS;
 
-win::Bitmap LoadPagePicture(int number) {
-  return win::Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
-                                                     MAKEINTRESOURCEW(number), IMAGE_BITMAP, 0,
-                                                     0, LR_CREATEDIBSECTION)));
-}
-
-SIZE PictureSize(HBITMAP picture) {
-  BITMAP info{};
-  if (picture == nullptr || GetObjectW(picture, sizeof(info), &info) == 0) return {0, 0};
-  return {info.bmWidth, info.bmHeight};
-}
-
 }  // namespace
 
 SettingsPage::SettingsPage(int templateId, const PageContext& context, PagePictures pictures,
@@ -31,22 +19,32 @@ SettingsPage::SettingsPage(int templateId, const PageContext& context, PagePictu
       profiles_(context.profiles),
       programFolder_(context.programFolder),
       pictureIds_(pictures),
-      labels_(labels) {}
+      labels_(labels),
+      normal_(pictures.normal),
+      hover_(pictures.hover),
+      pressed_(pictures.pressed) {}
 
 bool SettingsPage::LoadPictures() {
-  normal_ = LoadPagePicture(pictureIds_.normal);
-  hover_ = LoadPagePicture(pictureIds_.hover);
-  pressed_ = LoadPagePicture(pictureIds_.pressed);
-  face_ = win::PictureFromBitmap(normal_.Get());
   labelFont_ = win::MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
-  return static_cast<bool>(normal_);
+  return normal_.Exists();
+}
+
+void SettingsPage::ReleasePictures() {
+  for (CPngHSliderBar* bar : sliders_) bar->ReleasePictures();
+  for (CBitmapEdit* edit : edits_) edit->ReleaseBackground();
+  for (win::SkinPicture* picture : {&normal_, &hover_, &pressed_}) picture->Release();
+}
+
+void SettingsPage::SetEditBackground(CBitmapEdit& edit, const RECT& rect) {
+  edit.SetBackground(win::PictureArea{&normal_, rect});
+  edits_.push_back(&edit);
 }
 
 void SettingsPage::CreateToggle(CGDIBitmapBtn& button, const RECT& rect) {
   button.twoStateMode = true;
   button.flipOnPress = false;
   button.CreateButton(hwnd_, 0, rect, L"");
-  button.CutPictures(normal_.Get(), hover_.Get(), pressed_.Get(), normal_.Get(), rect);
+  button.ReferPictures(&normal_, &hover_, &pressed_, &normal_, rect);
 }
 
 void SettingsPage::CreateSlider(CPngHSliderBar& bar, int controlId, const RECT& rect, int minimum,
@@ -57,8 +55,8 @@ void SettingsPage::CreateSlider(CPngHSliderBar& bar, int controlId, const RECT& 
   bar.maximum = maximum;
   bar.thumb.minimum = static_cast<uint32_t>(minimum);
   bar.thumb.maximum = static_cast<uint32_t>(maximum);
-  bar.backdrop = win::CloneArea(face_.get(), rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top);
+  bar.backdropSource = win::PictureArea{&normal_, rect};
+  sliders_.push_back(&bar);
 }
 
 bool SettingsPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -66,8 +64,14 @@ bool SettingsPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_ERASEBKGND:
       result = TRUE;  // the paint covers every pixel
       return true;
-    case WM_PAINT:
-      Paint();
+    case WM_PAINT: {
+      win::PaintDC dc(hwnd_);
+      Paint(dc);
+      result = 0;
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
       result = 0;
       return true;
     default:
@@ -75,8 +79,7 @@ bool SettingsPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
   }
 }
 
-void SettingsPage::Paint() {
-  win::PaintDC dc(hwnd_);
+void SettingsPage::Paint(HDC dc) {
   RECT client = ClientRect();
   win::MemoryDC canvas(dc);
   win::Bitmap surface(CreateCompatibleBitmap(dc, client.right, client.bottom));
@@ -84,8 +87,8 @@ void SettingsPage::Paint() {
   // The main window's picture shows where the page picture ends.
   LRESULT ignored = 0;
   ConfiguratorPage::OnMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Get()), 0, ignored);
-  if (normal_) {
-    SIZE size = PictureSize(normal_.Get());
+  if (normal_.Exists()) {
+    SIZE size = normal_.Size();
     win::MemoryDC picture(dc);
     win::Selection keepPicture(picture, normal_.Get());
     BitBlt(canvas, 0, 0, size.cx, size.cy, picture, 0, 0, SRCCOPY);

@@ -1,5 +1,5 @@
 // What the performance and lighting pages share: three page pictures (normal, hover, pressed)
-// that the page paints and its buttons cut their looks from, the painted labels, the sliders
+// that the page paints and its buttons show at their rectangles, decoded when first drawn, the painted labels, the sliders
 // with their thumb picture, and the active profile that the page edits in place.
 #pragma once
 
@@ -7,13 +7,16 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/page_context_win.h"
 #include "config/profile_record.h"
+#include "controls/bitmap_edit_win.h"
 #include "controls/gdi_bitmap_btn_win.h"
 #include "controls/png_slider_win.h"
 #include "win/gdi_win.h"
 #include "win/gdiplus_win.h"
+#include "win/skin_picture_win.h"
 
 namespace t7 {
 
@@ -38,16 +41,21 @@ class SettingsPage : public ConfiguratorPage {
 
   ProfileRecord& Profile() { return profiles_.Active(); }
 
-  // Loads the pictures; false when the normal one is missing (the page then paints black and
-  // its buttons keep no looks).
+  // Prepares the painted labels; false when the normal picture is missing (the page then
+  // paints black and its buttons have no looks). Nothing is decoded here.
   bool LoadPictures();
-  // A two-state button without caption whose looks are cut at `rect` (the page alone decides
-  // whether it shows pressed).
+  // A two-state button without caption whose looks are the page pictures at `rect` (the page
+  // alone decides whether it shows pressed).
   void CreateToggle(CGDIBitmapBtn& button, const RECT& rect);
   // A slider bar at `rect` over the page picture, with the thumb of the skin folder.
   void CreateSlider(CPngHSliderBar& bar, int controlId, const RECT& rect, int minimum, int maximum);
-  // The page's normal picture as a GDI+ picture, for backgrounds cut from it.
-  Gdiplus::Bitmap* Face() const { return face_.get(); }
+  // An edit whose background is the page's normal picture at `rect`.
+  void SetEditBackground(CBitmapEdit& edit, const RECT& rect);
+
+ public:
+  void ReleasePictures() override;
+
+ protected:
 
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -57,17 +65,18 @@ class SettingsPage : public ConfiguratorPage {
   }
 
  private:
-  void Paint();
+  void Paint(HDC dc);
 
   ProfileManager& profiles_;
   std::wstring programFolder_;
   PagePictures pictureIds_;
   std::span<const PageLabel> labels_;
-  win::Bitmap normal_;
-  win::Bitmap hover_;
-  win::Bitmap pressed_;
-  win::Picture face_;
+  win::SkinPicture normal_;
+  win::SkinPicture hover_;
+  win::SkinPicture pressed_;
   win::Font labelFont_;
+  std::vector<CPngHSliderBar*> sliders_;
+  std::vector<CBitmapEdit*> edits_;
 };
 
 }  // namespace t7

@@ -1,0 +1,64 @@
+// The window pictures of the skins, decoded when they are first drawn and let go while their
+// window is hidden. Controls that show a part of one refer to it at their rectangle instead of
+// keeping copies, so one decoded picture serves every control of a window.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "win/gdi_win.h"
+#include "win/gdiplus_win.h"
+
+namespace t7::win {
+
+class SkinPicture {
+ public:
+  SkinPicture() = default;
+  // A bitmap resource of the program. Without the resource the picture is empty, or, when
+  // `plain` is given, a plain picture of that colour and `plainSize`.
+  explicit SkinPicture(int resource, std::optional<COLORREF> plain = std::nullopt,
+                       SIZE plainSize = {0, 0});
+  SkinPicture(const SkinPicture&) = delete;
+  SkinPicture& operator=(const SkinPicture&) = delete;
+
+  // The decoded picture, loading it on the first call after construction or Release.
+  HBITMAP Get() const;
+  // Frees the decoded picture; the next Get decodes it again.
+  void Release() { bitmap_.Reset(); }
+  bool Loaded() const { return static_cast<bool>(bitmap_); }
+  // The picture's size, read from the resource's header without decoding it; the plain
+  // picture's size without the resource, else (0, 0).
+  SIZE Size() const { return size_; }
+  bool Exists() const { return size_.cx > 0 && size_.cy > 0; }
+
+ private:
+  int resource_ = 0;
+  std::optional<COLORREF> plain_;
+  SIZE size_{0, 0};
+  mutable Bitmap bitmap_;
+};
+
+// A piece of a skin picture: what a control shows of it, at `area` in the picture.
+struct PictureArea {
+  const SkinPicture* picture = nullptr;
+  RECT area{};
+  explicit operator bool() const { return picture != nullptr; }
+};
+
+// The size of a bitmap resource from its header, (0, 0) when the program has none.
+SIZE BitmapResourceSize(int resource);
+
+// Draws `width` x `height` pixels of `source` from (x, y) at (0, 0) of `target`; what lies
+// outside the source picture is black, as in a cut-out copy of it.
+void DrawPictureArea(HDC target, HBITMAP source, int x, int y, int width, int height);
+
+// A GDI+ copy of the area of a skin picture (32-bit ARGB); null without the picture.
+Picture CloneArea(const PictureArea& piece);
+
+// The size of a picture file, a PNG's read from its header without decoding it; (0, 0) when
+// the file cannot be read.
+SIZE PictureFileSize(const std::wstring& path);
+
+}  // namespace t7::win

@@ -1,0 +1,252 @@
+// The configurator's main window in this test's own process, against the virtual T7 mouse,
+// closed to the tray and opened from it again and again. The window lets its pictures go each
+// time it hides and decodes them again when they are next drawn; what every control shows,
+// read back through WM_PRINTCLIENT on each of the four pages, must stay what it was the first
+// time, and the page tabs must show the window pictures at their own rectangles.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_dialog_win.h"
+#include "app/startup_win.h"
+#include "device/device_platform.h"
+#include "tests/harness/harness.h"
+#include "text/language.h"
+#include "win/application_win.h"
+
+namespace t7 {
+namespace {
+
+using namespace t7::harness;
+
+constexpr DWORD kWait = 20000;
+constexpr int kRounds = 5;
+constexpr wchar_t kProgramKey[] = L"Software\\ZELVO\\T7Mouse";
+
+// The main window's page tabs and close button (client rectangles), and its pictures.
+constexpr RECT kTabRects[4] = {{46, 56, 78, 86}, {93, 56, 130, 86}, {145, 56, 178, 86},
+                               {193, 56, 226, 86}};
+constexpr RECT kCloseRect = {791, 2, 821, 30};
+constexpr int kMainNormal = 130;
+constexpr int kMainPressed = 129;
+
+std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
+
+// The pixels of a window's client area (or of a bitmap) as 32-bit 0x00RRGGBB values.
+struct Looks {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  bool operator==(const Looks&) const = default;
+};
+
+// Renders into a 32-bit DIB that starts out in a colour no skin uses.
+template <class Draw>
+Looks Render(int width, int height, Draw draw) {
+  Looks looks{width, height, {}};
+  if (width <= 0 || height <= 0) return looks;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, dib);
+  auto* source = static_cast<uint32_t*>(bits);
+  std::fill(source, source + static_cast<size_t>(width) * height, 0x00FF00FFu);
+  draw(dc);
+  GdiFlush();
+  looks.pixels.assign(source, source + static_cast<size_t>(width) * height);
+  for (uint32_t& p : looks.pixels) p &= 0x00FFFFFFu;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(dib);
+  ReleaseDC(nullptr, screen);
+  return looks;
+}
+
+Looks PrintClient(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return Render(client.right, client.bottom, [&](HDC dc) {
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  });
+}
+
+// The area `r` of one of this program's bitmap resources.
+Looks ResourceArea(int number, const RECT& r) {
+  HBITMAP picture = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
+                                                    MAKEINTRESOURCEW(number), IMAGE_BITMAP, 0, 0,
+                                                    LR_CREATEDIBSECTION));
+  Looks looks = Render(r.right - r.left, r.bottom - r.top, [&](HDC dc) {
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, source, r.left, r.top, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+  });
+  DeleteObject(picture);
+  return looks;
+}
+
+std::wstring Describe(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, GetAncestor(window, GA_ROOT), reinterpret_cast<POINT*>(&r), 2);
+  return std::wstring(name) + L" at (" + std::to_wstring(r.left) + L", " + std::to_wstring(r.top) +
+         L")-(" + std::to_wstring(r.right) + L", " + std::to_wstring(r.bottom) + L")";
+}
+
+BOOL CALLBACK CollectVisible(HWND child, LPARAM list) {
+  if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+  return TRUE;
+}
+
+// Every visible control of the window, at any depth, with its looks.
+std::map<HWND, Looks> ReadControls(HWND main) {
+  std::vector<HWND> controls;
+  EnumChildWindows(main, CollectVisible, reinterpret_cast<LPARAM>(&controls));
+  std::map<HWND, Looks> looks;
+  for (HWND control : controls) looks[control] = PrintClient(control);
+  return looks;
+}
+
+// The visible page of the main window: its child dialog that is shown.
+HWND ShownPage(HWND main) {
+  for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[16] = {};
+    GetClassNameW(child, name, 16);
+    if (IsWindowVisible(child) && std::wstring(name) == L"#32770") return child;
+  }
+  return nullptr;
+}
+
+POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+HWND ControlAt(HWND main, const RECT& r) {
+  POINT at = Middle(r);
+  return ChildWindowFromPointEx(main, at, CWP_SKIPINVISIBLE);
+}
+
+// The configurator's window, run modally on a thread of its own as the program runs it.
+class PictureLifetime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunCaptured(Dist(L"vmouse.exe"), L"state").exitCode != 0) {
+      ASSERT_TRUE(host_.Start(Dist(L"VirtualT7.exe")));
+    }
+    ASSERT_TRUE(WaitUntil([] { return RunCaptured(Dist(L"vmouse.exe"), L"state").exitCode == 0; },
+                          kWait));
+    ASSERT_EQ(0u, RunCaptured(Dist(L"vmouse.exe"), L"reset").exitCode);
+    ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
+    // Far from the window, so that no control shows a hover look.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+
+    const std::wstring folder = DistVirtualDir() + L"\\";
+    LoadLanguage(std::u16string(folder.begin(), folder.end()) + u"language.xml");
+    ui_ = std::thread([this, folder] {
+      win::Application framework(GetModuleHandleW(nullptr));
+      std::unique_ptr<DevicePlatform> platform = MakeDevicePlatform();
+      HookLibrary hook;
+      CT9MouseDlg window(folder, *platform, hook);
+      window.DoModal(nullptr);
+    });
+    // The window has its title from the start of its initialisation; what is posted to it
+    // is handled once the initialisation is over.
+    main_ = WaitForWindow(kMainWindowTitle, kWait, false, GetCurrentProcessId());
+    ASSERT_NE(nullptr, main_);
+  }
+
+  void TearDown() override {
+    if (main_) {
+      PostMessageW(main_, WM_COMMAND, kCommandExit, 0);
+      ui_.join();
+    } else if (ui_.joinable()) {
+      ui_.detach();
+    }
+    host_.Terminate();
+  }
+
+  bool Open() {
+    PostMessageW(main_, WM_TRAY_CALLBACK, 0, kTrayDoubleClick);
+    return WaitUntil([&] { return IsWindowVisible(main_) != FALSE; }, kWait);
+  }
+
+  // The close button, as a click reaches it; the window hides into the tray.
+  bool CloseToTray() {
+    SendMessageW(ControlAt(main_, kCloseRect), BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !IsWindowVisible(main_); }, kWait);
+  }
+
+  // Page n's tab, as a click reaches it; waits until page n is the one shown.
+  bool Visit(int n) {
+    HWND before = ShownPage(main_);
+    SendMessageW(ControlAt(main_, kTabRects[n]), BM_CLICK, 0, 0);
+    if (pages_[n] == nullptr) {
+      if (n == 0) {
+        pages_[0] = ShownPage(main_);
+      } else if (!WaitUntil([&] { HWND now = ShownPage(main_); return now && now != before; },
+                            kWait)) {
+        return false;
+      } else {
+        pages_[n] = ShownPage(main_);
+      }
+    }
+    return WaitUntil([&] { return ShownPage(main_) == pages_[n]; }, kWait);
+  }
+
+  Process host_;
+  std::thread ui_;
+  HWND main_ = nullptr;
+  HWND pages_[4] = {};
+};
+
+TEST_F(PictureLifetime, EveryControlLooksTheSameAfterTheWindowWasClosedToTheTrayAndOpenedAgain) {
+  std::map<HWND, Looks> first[4];
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("opened from the tray, time " + std::to_string(round + 1));
+    ASSERT_TRUE(Open());
+    for (int n = 0; n < 4; ++n) {
+      ASSERT_TRUE(Visit(n)) << "page " << n + 1 << " not shown";
+      std::map<HWND, Looks> now = ReadControls(main_);
+      if (round == 0) {
+        ASSERT_GT(now.size(), 10u) << "page " << n + 1;
+        first[n] = std::move(now);
+        // The page's tab is checked: the pressed picture at its rectangle; the others show
+        // the normal picture there.
+        for (int k = 0; k < 4; ++k) {
+          EXPECT_EQ(ResourceArea(k == n ? kMainPressed : kMainNormal, kTabRects[k]),
+                    first[n][ControlAt(main_, kTabRects[k])])
+              << "tab " << k + 1 << " on page " << n + 1;
+        }
+        continue;
+      }
+      ASSERT_EQ(first[n].size(), now.size()) << "page " << n + 1;
+      for (const auto& [control, looks] : first[n]) {
+        ASSERT_EQ(1u, now.count(control)) << "page " << n + 1;
+        EXPECT_TRUE(looks == now[control])
+            << "page " << n + 1 << ": " << testing::PrintToString(Describe(control));
+      }
+    }
+    ASSERT_TRUE(Visit(0));
+    // The window lets its pictures go once it is hidden, before it handles the next
+    // double-click, which is posted after the hide.
+    ASSERT_TRUE(CloseToTray());
+  }
+}
+
+}  // namespace
+}  // namespace t7
