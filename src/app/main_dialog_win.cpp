@@ -620,7 +620,7 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_ERASEBKGND:
       // The skin covers every pixel; the bare window of a start-up without the HID library
       // has none and is erased as any dialog.
-      if (!normalPicture_) return win::Dialog::OnMessage(message, wParam, lParam, result);
+      if (!normalPicture_.Exists()) return win::Dialog::OnMessage(message, wParam, lParam, result);
       result = TRUE;
       return true;
     case WM_QUERYDRAGICON:
