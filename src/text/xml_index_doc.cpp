@@ -320,6 +320,7 @@ uint32_t CXmlIndexDoc::FindChildName(const ChildNames& table, uint32_t first, st
 }
 
 bool CXmlIndexDoc::SeekChild(std::u16string_view name) {
+  if (elements_.size() == 0) return false;  // nothing loaded: not even the document's own record
   if (current_ == 0) {
     current_ = elements_[0].firstChild;
     child_ = 0;

@@ -455,4 +455,12 @@ TEST(XmlReaderFile, LoadsAFileAndReportsAMissingOne) {
   EXPECT_FALSE(doc.SeekChild(u"r"));
 }
 
+TEST(XmlReaderNavigation, ADocumentNeverLoadedHasNoChildren) {
+  CXmlIndexDoc doc;
+  doc.Rewind();
+  EXPECT_FALSE(doc.SeekChild(u"config"));
+  EXPECT_FALSE(doc.EnterChild());
+  EXPECT_EQ(doc.ChildText(), u"");
+}
+
 }  // namespace
