@@ -463,8 +463,8 @@ void CMacroDlg::OnRecord() {
     model_.EndRecording();
   } else {
     if (!model_.StartRecording()) return;
+    hook_.Capture(hwnd_);  // before the caption says so, so that no key is missed after it
     ShowRecording(true);
-    hook_.Capture(hwnd_);
   }
   ShowEventRows();
 }
@@ -496,9 +496,9 @@ void CMacroDlg::OnInsertChoice(bool key) {
   insertKeyChoice_.SetChecked(key);
   insertPauseChoice_.SetChecked(!key);
   if (key) {
-    OpenValueArea(u"str_macro_msg1", false);
     model_.BeginKeyCapture(true);
-    hook_.Capture(hwnd_);
+    hook_.Capture(hwnd_);  // before the value box shows, so that no key is missed after it
+    OpenValueArea(u"str_macro_msg1", false);
   } else {
     OpenValueArea(u"str_macro_msg2", true);
     StopKeyCapture();
@@ -507,12 +507,12 @@ void CMacroDlg::OnInsertChoice(bool key) {
 
 void CMacroDlg::OnModify() {
   ReadEventSelection();
-  OpenValueArea(u"str_macro_msg4", true);
   std::optional<EventRow> row = SelectedEventRow();
   if (row && row->IsKey()) {
     model_.BeginKeyCapture(false);
     hook_.Capture(hwnd_);
   }
+  OpenValueArea(u"str_macro_msg4", true);
 }
 
 void CMacroDlg::StopKeyCapture() {
