@@ -168,15 +168,8 @@ class Configurator : public ::testing::Test {
       ADD_FAILURE() << "the configurator does not start";
       return nullptr;
     }
-    HWND main = nullptr;
-    bool inTray = WaitUntil(
-        [&] {
-          main = FindTopLevel(kMainTitle, false, app_.Id());
-          if (!main) return false;
-          Placement p = ReadPlacement(main);
-          return !p.visible && p.toolWindow();
-        },
-        kWait);
+    bool inTray = false;
+    HWND main = WaitForTrayStart(app_, &inTray);
     if (!inTray) {
       ADD_FAILURE() << "the configurator did not end its start-up hidden in the tray";
       return nullptr;

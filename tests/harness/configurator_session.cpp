@@ -223,9 +223,9 @@ void ResetMouseAndRegistry(Process& host) {
   ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
 }
 
-HWND WaitForTrayStart(const Process& app) {
+HWND WaitForTrayStart(const Process& app, bool* inTray) {
   HWND main = nullptr;
-  WaitUntil(
+  const bool reached = WaitUntil(
       [&] {
         main = FindTopLevel(kMainTitle, false, app.Id());
         if (!main) return false;
@@ -233,6 +233,7 @@ HWND WaitForTrayStart(const Process& app) {
         return !p.visible && p.toolWindow();
       },
       kWait);
+  if (inTray) *inTray = reached;
   return main;
 }
 

@@ -89,8 +89,8 @@ ProfileTable ReadTable();
 // failures; call it inside ASSERT_NO_FATAL_FAILURE.
 void ResetMouseAndRegistry(harness::Process& host);
 // Waits until the configurator of `app` ended its start-up hidden in the tray; the main window
-// last found (nullptr when none), whether or not it got there in time.
-HWND WaitForTrayStart(const harness::Process& app);
+// last found (nullptr when none), whether or not it got there in time (told in `inTray`).
+HWND WaitForTrayStart(const harness::Process& app, bool* inTray = nullptr);
 // The tray double-click: posts it to `main` and waits until the window shows.
 bool RestoreFromTray(HWND main);
 
