@@ -9,7 +9,7 @@
 
 #include "buttons/function_catalogue.h"
 #include "config/default_profile.h"
-#include "tests/app/configurator_session.h"
+#include "tests/harness/configurator_session.h"
 
 namespace t7::e2e {
 namespace {

@@ -2,8 +2,6 @@
 // with and without the mouse, the single copy, the tray, Apply and Reset on the wire, presses
 // that need the computer, unplugging, and the automatic profile switch.
 #include <windows.h>
-#include <shellapi.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,106 +17,14 @@
 #include "buttons/function_catalogue.h"
 #include "config/default_profile.h"
 #include "config/profile_record.h"
-#include "config/registry_settings_store.h"
-#include "tests/harness/harness.h"
+#include "tests/harness/configurator_session.h"
 
 namespace t7 {
 namespace {
 
 using namespace t7::harness;
+using namespace t7::e2e;
 using nlohmann::json;
-
-constexpr wchar_t kMainTitle[] = L"Zelvo T7 Mouse Driver Program";
-constexpr wchar_t kInfoTitle[] = L"ZelvoT7InfoDlg";
-constexpr wchar_t kProgramKey[] = L"Software\\ZELVO\\T7Mouse";
-constexpr DWORD kWait = 20000;
-constexpr UINT WM_TRAY_CALLBACK = 1132;
-
-std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
-
-CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
-
-std::vector<json> MouseLog() {
-  std::vector<json> lines;
-  std::string out = Vmouse(L"log").out;
-  size_t at = 0;
-  while (at < out.size()) {
-    size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    std::string line = out.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(json::parse(line, nullptr, false));
-    at = end + 1;
-  }
-  return lines;
-}
-
-// The requests of kind 8 (commands) and 256 (data) in the log, as "c:<hex>" and "d:<hex>".
-std::vector<std::string> Wire(const std::vector<json>& log) {
-  std::vector<std::string> wire;
-  for (const json& line : log) {
-    if (!line.contains("kind")) continue;
-    int kind = line["kind"].get<int>();
-    if (kind == 8) wire.push_back("c:" + line["data"].get<std::string>());
-    if (kind == 256) wire.push_back("d:" + line["data"].get<std::string>());
-  }
-  return wire;
-}
-
-bool RateCommandSeen() {
-  for (const std::string& w : Wire(MouseLog())) {
-    if (w.rfind("c:01", 0) == 0) return true;
-  }
-  return false;
-}
-
-bool ProcessRunning(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  bool found = false;
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !found; ok = Process32NextW(snapshot, &entry)) {
-    found = _wcsicmp(entry.szExeFile, exeName) == 0;
-  }
-  CloseHandle(snapshot);
-  return found;
-}
-
-void KillProcesses(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(p, 1);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-  CloseHandle(snapshot);
-}
-
-// GetWindowText does not read a control of another process; WM_GETTEXT does.
-std::wstring ControlText(HWND control) {
-  wchar_t text[128] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
-                      &ignored);
-  return text;
-}
-
-std::set<DWORD> ProcessIds(const wchar_t* exeName) {
-  std::set<DWORD> ids;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) == 0) ids.insert(entry.th32ProcessID);
-  }
-  CloseHandle(snapshot);
-  return ids;
-}
 
 std::string FileBytes(const std::wstring& path) {
   std::ifstream in(std::string(path.begin(), path.end()).c_str(), std::ios::binary);
@@ -237,17 +142,6 @@ std::vector<bool> DrawnMessage(const std::wstring& text) {
   return mask;
 }
 
-// Whether the tray holds the main window's icon (id 0): only an icon that exists can be
-// changed.
-bool TrayIconPresent(HWND main) {
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = main;
-  data.uID = 0;
-  data.uFlags = 0;
-  return Shell_NotifyIconW(NIM_MODIFY, &data) != 0;
-}
-
 POINT Centre() {
   return {(GetSystemMetrics(SM_CXFULLSCREEN) - 822) / 2, (GetSystemMetrics(SM_CYFULLSCREEN) - 544) / 2};
 }
@@ -255,14 +149,8 @@ POINT Centre() {
 class Configurator : public ::testing::Test {
  protected:
   void SetUp() override {
-    KillProcesses(L"T7Mouse.exe");
-    if (!ProcessRunning(L"VirtualT7.exe")) {
-      ASSERT_TRUE(host_.Start(Dist(L"VirtualT7.exe")));
-    }
-    ASSERT_TRUE(WaitUntil([] { return Vmouse(L"state").exitCode == 0; }, kWait));
-    ASSERT_EQ(0u, Vmouse(L"reset").exitCode);
-    ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
-    DeleteProfileFolder();
+    ASSERT_NO_FATAL_FAILURE(ResetMouseAndRegistry(host_));
+    DeleteProfileFolder(DistVirtualDir());
   }
 
   void TearDown() override {
@@ -273,14 +161,6 @@ class Configurator : public ::testing::Test {
     KillProcesses(L"untied.exe");
   }
 
-  static void DeleteProfileFolder() {
-    std::wstring folder = Dist(L"Profile");
-    for (int i = 1; i <= 5; ++i) {
-      DeleteFileW(JoinPath(folder, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
-    }
-    RemoveDirectoryW(folder.c_str());
-  }
-
   // Starts the configurator and waits until its initialisation ended with the window hidden
   // in the tray; nullptr (and a failure) when it did not.
   HWND StartConfigurator() {
@@ -288,15 +168,8 @@ class Configurator : public ::testing::Test {
       ADD_FAILURE() << "the configurator does not start";
       return nullptr;
     }
-    HWND main = nullptr;
-    bool inTray = WaitUntil(
-        [&] {
-          main = FindTopLevel(kMainTitle, false, app_.Id());
-          if (!main) return false;
-          Placement p = ReadPlacement(main);
-          return !p.visible && p.toolWindow();
-        },
-        kWait);
+    bool inTray = false;
+    HWND main = WaitForTrayStart(app_, &inTray);
     if (!inTray) {
       ADD_FAILURE() << "the configurator did not end its start-up hidden in the tray";
       return nullptr;
@@ -309,38 +182,11 @@ class Configurator : public ::testing::Test {
   HWND StartAndRestore() {
     HWND main = StartConfigurator();
     if (!main) return nullptr;
-    Post(main, WM_TRAY_CALLBACK, 0, 515);
-    if (!WaitUntil([&] { return ReadPlacement(main).visible; }, kWait)) {
+    if (!RestoreFromTray(main)) {
       ADD_FAILURE() << "the main window did not show after a tray double-click";
       return nullptr;
     }
     return main;
-  }
-
-  // A profile file for entry `index` written with the core's own codec.
-  static void WriteProfile(int index, const ProfileRecord& record) {
-    std::wstring folder = Dist(L"Profile");
-    CreateDirectoryW(folder.c_str(), nullptr);
-    std::vector<uint8_t> bytes = EncodeProfileRecord(record);
-    bytes.push_back(0);
-    std::wstring path = JoinPath(folder, L"Profile" + std::to_wstring(index + 1) + L".cfg");
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
-  }
-
-  static void WriteTable(const ProfileTable& table) {
-    RegistrySettingsStore store;
-    store.CreateKey(u"Software\\ZELVO\\T7Mouse", kKeyAllAccess);
-    std::vector<uint8_t> bytes = EncodeProfileTable(table);
-    store.WriteValue(u"Software\\ZELVO\\T7Mouse", u"ConfigInfo", kValueBinary, bytes);
-  }
-
-  static ProfileTable ReadTable() {
-    RegistrySettingsStore store;
-    auto value = store.ReadValue(u"Software\\ZELVO\\T7Mouse", u"ConfigInfo");
-    return value ? DecodeProfileTable(value->data) : ProfileTable{};
   }
 
   void ClickApply(HWND main) { Click(main, {760, 524}); }
@@ -455,10 +301,10 @@ TEST_F(Configurator, EnterEscapeAndSpaceDoNotCloseTheWindow) {
     Post(nameBox, WM_KEYUP, key, scan | 0xC0000001);
   }
   ASSERT_TRUE(WaitUntil([&] {
-    std::wstring typed = ControlText(nameBox);
+    std::wstring typed = ControlText(nameBox, 128);
     return typed.find(L'x') != std::wstring::npos || typed.find(L'X') != std::wstring::npos;
   }, kWait));
-  EXPECT_EQ(L"x", ControlText(nameBox));
+  EXPECT_EQ(L"x", ControlText(nameBox, 128));
   EXPECT_TRUE(ReadPlacement(main).visible);
   EXPECT_TRUE(app_.Running());
 }
@@ -471,7 +317,7 @@ TEST_F(Configurator, ApplyWritesTheDefaultProfileWithItsWaits) {
   HWND progress = WaitForWindow(L"ZelvoT7ProcessDlg", kWait, true, app_.Id());
   ASSERT_NE(progress, nullptr);
   Screenshot(progress, L"configurator_progress_window");
-  ASSERT_TRUE(WaitUntil(RateCommandSeen, kWait));
+  ASSERT_TRUE(WaitUntil(RateCommandSeenOnWire, kWait));
 
   const std::string map =
       "0100f0000100f1000100f20007000300"  // left, right, middle click, the fixed entry 3
@@ -560,7 +406,7 @@ TEST_F(Configurator, TrayMenuOffersBothEntriesAndItsExitEndsTheProgram) {
   HWND main = StartConfigurator();
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(json::parse(Vmouse(L"state").out)["registered"].get<bool>());
-  EXPECT_TRUE(TrayIconPresent(main));
+  EXPECT_TRUE(TrayIconPresentUnchanged(main));
   ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
   SetCursorPos(600, 400);  // the menu opens at the pointer
   Post(main, WM_TRAY_CALLBACK, 0, 517);
@@ -598,7 +444,7 @@ TEST_F(Configurator, TrayMenuOffersBothEntriesAndItsExitEndsTheProgram) {
 TEST_F(Configurator, ResetAfterConfirmationResetsAndApplies) {
   ProfileRecord renamed = DefaultProfileRecord(u"Sniper");
   renamed.reportRate = 8;
-  WriteProfile(0, renamed);
+  WriteProfileFile(DistVirtualDir(), 0, renamed);
   HWND main = StartAndRestore();
   ASSERT_NE(main, nullptr);
   ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
@@ -608,7 +454,7 @@ TEST_F(Configurator, ResetAfterConfirmationResetsAndApplies) {
   Screenshot(confirm, L"configurator_reset_confirmation");
   EXPECT_TRUE(MouseLog().empty());  // nothing before the answer
   Post(confirm, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  ASSERT_TRUE(WaitUntil(RateCommandSeen, kWait));
+  ASSERT_TRUE(WaitUntil(RateCommandSeenOnWire, kWait));
   EXPECT_EQ("c:0101000000000000", Wire(MouseLog()).back());  // default rate, not 8
   // The file holds the defaults, named as the first profile ("Profile 1" in the shipped
   // texts), and the name box shows that name.
@@ -627,7 +473,7 @@ TEST_F(Configurator, ResetAfterConfirmationResetsAndApplies) {
   EXPECT_EQ(L"Profile 1", U16At(file, 22028));
   const uint32_t lighting[9] = {255, 255, 1, 0, 4, 0, 10, 5, 3};  // 22548 .. 22580
   for (int i = 0; i < 9; ++i) EXPECT_EQ(lighting[i], U32At(file, 22548 + 4 * i)) << 22548 + 4 * i;
-  EXPECT_EQ(L"Profile 1", ControlText(GetDlgItem(main, 1000)));
+  EXPECT_EQ(L"Profile 1", ControlText(GetDlgItem(main, 1000), 128));
 }
 
 TEST_F(Configurator, PressesThatNeedTheComputerRunTheProgramAndStartCapturo) {
@@ -638,12 +484,12 @@ TEST_F(Configurator, PressesThatNeedTheComputerRunTheProgramAndStartCapturo) {
   record.buttons[2].function.actionWord = MakeActionWord(0xD0, 2);
   record.buttons[2].function.path.assign(program.begin(), program.end());
   record.buttons[3].functionCode = 116;  // whole-screen capture
-  WriteProfile(0, record);
+  WriteProfileFile(DistVirtualDir(), 0, record);
 
   HWND main = StartAndRestore();
   ASSERT_NE(main, nullptr);
   ClickApply(main);
-  ASSERT_TRUE(WaitUntil(RateCommandSeen, kWait));
+  ASSERT_TRUE(WaitUntil(RateCommandSeenOnWire, kWait));
 
   CapturedRun press = Vmouse(L"press 2");
   json did = json::parse(press.out, nullptr, false);
@@ -697,7 +543,7 @@ TEST_F(Configurator, TiedProgramInFrontSwitchesToItsProfileAndAppliesIt) {
   WriteTable(table);
   ProfileRecord third = DefaultProfileRecord(u"Third");
   third.reportRate = 2;
-  WriteProfile(2, third);
+  WriteProfileFile(DistVirtualDir(), 2, third);
 
   HWND main = StartConfigurator();
   ASSERT_NE(main, nullptr);
@@ -719,7 +565,7 @@ TEST_F(Configurator, TiedProgramInFrontSwitchesToItsProfileAndAppliesIt) {
   EXPECT_TRUE(MouseLog().empty());
   Process game;
   ASSERT_TRUE(game.Start(tied));
-  ASSERT_TRUE(WaitUntil(RateCommandSeen, kWait));
+  ASSERT_TRUE(WaitUntil(RateCommandSeenOnWire, kWait));
   std::vector<std::string> wire = Wire(MouseLog());
   EXPECT_EQ("c:0102000000000000", wire.back());
   EXPECT_TRUE(WaitUntil([&] { return ReadTable().entries[2].active == 1; }, kWait));

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "config/default_profile.h"
-#include "tests/app/configurator_session.h"
+#include "tests/harness/configurator_session.h"
 
 namespace t7::e2e {
 namespace {

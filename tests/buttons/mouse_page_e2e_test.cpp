@@ -2,7 +2,6 @@
 // the controls through the assignment menu, the key-combination dialog with keys from the
 // hook, the macro manager and the file picker; Apply; and presses that do what was chosen.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,21 +13,18 @@
 #include "config/registry_settings_store.h"
 #include "macros/macro_record.h"
 #include "macros/macro_store.h"
-#include "tests/harness/harness.h"
+#include "tests/harness/configurator_session.h"
 
 namespace t7 {
 namespace {
 
 using namespace t7::harness;
+using namespace t7::e2e;
 using nlohmann::json;
 
-constexpr wchar_t kMainTitle[] = L"Zelvo T7 Mouse Driver Program";
 constexpr wchar_t kComboTitle[] = L"ZelvoT7ComboDlg";
 constexpr wchar_t kManagerTitle[] = L"Zelvo T7 Macro";
 constexpr wchar_t kOpenTitle[] = L"Open";
-constexpr wchar_t kProgramKey[] = L"Software\\ZELVO\\T7Mouse";
-constexpr DWORD kWait = 20000;
-constexpr UINT WM_TRAY_CALLBACK = 1132;
 constexpr UINT WM_MENU_CHOICE = 0x501;
 constexpr int kFileNameEdit = 1152;  // Wine's file dialog
 constexpr int kFileTypeCombo = 1136;
@@ -39,42 +35,7 @@ constexpr uint32_t kFirstMacroId = 0x00A00001;
 constexpr int kButtonRows[7][2] = {{57, 82},   {87, 112},  {115, 141}, {156, 182},
                                    {185, 211}, {230, 256}, {260, 286}};
 
-std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
-CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
-
 json Press(int control) { return json::parse(Vmouse(L"press " + std::to_wstring(control)).out, nullptr, false); }
-
-void KillProcesses(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(p, 1);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-  CloseHandle(snapshot);
-}
-
-bool ProcessRunning(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  bool found = false;
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !found; ok = Process32NextW(snapshot, &entry)) {
-    found = _wcsicmp(entry.szExeFile, exeName) == 0;
-  }
-  CloseHandle(snapshot);
-  return found;
-}
-
-bool RateCommandSeen() {
-  std::string out = Vmouse(L"log").out;
-  return out.find("\"data\":\"0101") != std::string::npos;
-}
 
 // Macro k (1-based) is named "Macro k" and types the k-th letter once.
 MacroRecord TestMacro(int k) {
@@ -118,31 +79,13 @@ void PointerTo(POINT screen) {
   SendInput(1, &move, sizeof(move));
 }
 
-// GetWindowText does not read a control of another process; WM_GETTEXT does.
-std::wstring ControlText(HWND control) {
-  wchar_t text[260] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 260, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
-                      &ignored);
-  return text;
-}
-
 std::wstring Narrow16(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 class MousePage : public ::testing::Test {
  protected:
   void SetUp() override {
-    KillProcesses(L"T7Mouse.exe");
-    if (!ProcessRunning(L"VirtualT7.exe")) {
-      ASSERT_TRUE(host_.Start(Dist(L"VirtualT7.exe")));
-    }
-    ASSERT_TRUE(WaitUntil([] { return Vmouse(L"state").exitCode == 0; }, kWait));
-    ASSERT_EQ(0u, Vmouse(L"reset").exitCode);
-    ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
-    std::wstring folder = Dist(L"Profile");
-    for (int i = 1; i <= 5; ++i) {
-      DeleteFileW(JoinPath(folder, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
-    }
+    ASSERT_NO_FATAL_FAILURE(ResetMouseAndRegistry(host_));
+    DeleteProfileFiles(DistVirtualDir());
   }
   void TearDown() override {
     app_.Terminate();
@@ -154,14 +97,9 @@ class MousePage : public ::testing::Test {
   // Starts the configurator and shows its window (the mouse page is the first page).
   HWND StartAndRestore() {
     EXPECT_TRUE(app_.Start(Dist(L"T7Mouse.exe")));
-    HWND main = nullptr;
-    WaitUntil([&] {
-      main = FindTopLevel(kMainTitle, false, app_.Id());
-      return main && !ReadPlacement(main).visible && ReadPlacement(main).toolWindow();
-    }, kWait);
+    HWND main = WaitForTrayStart(app_);
     if (!main) return nullptr;
-    Post(main, WM_TRAY_CALLBACK, 0, 515);
-    WaitUntil([&] { return ReadPlacement(main).visible; }, kWait);
+    RestoreFromTray(main);
     return main;
   }
 
@@ -316,11 +254,11 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   HWND name = GetDlgItem(open, kFileNameEdit);
   ASSERT_NE(name, nullptr);
   // The program picker's initial name and its one filter.
-  EXPECT_EQ(L"*.*", ControlText(name));
+  EXPECT_EQ(L"*.*", ControlText(name, 260));
   HWND types = GetDlgItem(open, kFileTypeCombo);
   ASSERT_NE(types, nullptr);
   EXPECT_EQ(1, SendMessageW(types, CB_GETCOUNT, 0, 0));
-  EXPECT_EQ(L"(*.*)", ControlText(types));
+  EXPECT_EQ(L"(*.*)", ControlText(types, 260));
   WaitUntil([] { return false; }, 300);
   Screenshot(open, L"mouse_page_program_picker");
   SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(program.c_str()));
@@ -332,7 +270,7 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   Screenshot(main, L"mouse_page_assigned");
   ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
   Click(main, {760, 524});  // Apply
-  ASSERT_TRUE(WaitUntil(RateCommandSeen, kWait));
+  ASSERT_TRUE(WaitUntil(RateCommand0101InLogText, kWait));
 
   // What the page wrote into the profile, as saved.
   ProfileRecord saved = SavedProfile();
@@ -414,7 +352,7 @@ TEST_F(MousePage, UnpluggingClosesTheComboDialogAndTheManagerWithoutChange) {
   // Nothing was assigned: Apply sends the default words of slots 4 and 6.
   ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
   Click(main, {760, 524});
-  ASSERT_TRUE(WaitUntil(RateCommandSeen, kWait));
+  ASSERT_TRUE(WaitUntil(RateCommand0101InLogText, kWait));
   ProfileRecord saved = SavedProfile();
   EXPECT_EQ(16u, saved.buttons[4].functionCode);
   EXPECT_EQ(22u, saved.buttons[6].functionCode);

@@ -4,13 +4,11 @@
 // presses that come back through the registered semaphore, unplug and re-plug, and a driver
 // that goes away and comes back.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,73 +16,16 @@
 #include "config/default_profile.h"
 #include "config/profile_record.h"
 #include "libs/library_api.h"
-#include "tests/harness/harness.h"
+#include "tests/harness/configurator_session.h"
 
 namespace t7 {
 namespace {
 
 using namespace t7::harness;
+using namespace t7::e2e;
 using nlohmann::json;
 
-constexpr wchar_t kMainTitle[] = L"Zelvo T7 Mouse Driver Program";
-constexpr wchar_t kProgramKey[] = L"Software\\ZELVO\\T7Mouse";
-constexpr DWORD kWait = 20000;
-constexpr UINT WM_TRAY_CALLBACK = 1132;
-
 std::wstring Real(const wchar_t* name) { return JoinPath(DistDir(), name); }
-std::wstring Virtual(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
-
-CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Virtual(L"vmouse.exe"), arguments); }
-
-std::vector<json> MouseLog() {
-  std::vector<json> lines;
-  std::istringstream out(Vmouse(L"log").out);
-  for (std::string line; std::getline(out, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(json::parse(line, nullptr, false));
-  }
-  return lines;
-}
-
-int CountKind(const std::vector<json>& log, int kind) {
-  int n = 0;
-  for (const json& line : log) n += line.value("kind", 0) == kind ? 1 : 0;
-  return n;
-}
-
-bool RateCommandSeen() {
-  for (const json& line : MouseLog()) {
-    if (line.value("kind", 0) == 8 && line.value("data", "").rfind("01", 0) == 0) return true;
-  }
-  return false;
-}
-
-void KillProcesses(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(p, 1);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-  CloseHandle(snapshot);
-}
-
-bool ProcessRunning(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  bool found = false;
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !found; ok = Process32NextW(snapshot, &entry)) {
-    found = _wcsicmp(entry.szExeFile, exeName) == 0;
-  }
-  CloseHandle(snapshot);
-  return found;
-}
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -132,8 +73,8 @@ class RealBuild : public ::testing::Test {
     ASSERT_EQ(0u, Vmouse(L"driver on").exitCode);
     ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
     ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
-    DeleteProfiles(DistDir());
-    DeleteProfiles(DistVirtualDir());
+    DeleteProfileFolder(DistDir());
+    DeleteProfileFolder(DistVirtualDir());
   }
 
   void TearDown() override {
@@ -143,47 +84,17 @@ class RealBuild : public ::testing::Test {
     KillProcesses(L"t7testapp.exe");
   }
 
-  static void DeleteProfiles(const std::wstring& dist) {
-    std::wstring folder = JoinPath(dist, L"Profile");
-    for (int i = 1; i <= 5; ++i) {
-      DeleteFileW(JoinPath(folder, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
-    }
-    RemoveDirectoryW(folder.c_str());
-  }
-
-  static void WriteProfile(const std::wstring& dist, const ProfileRecord& record) {
-    std::wstring folder = JoinPath(dist, L"Profile");
-    CreateDirectoryW(folder.c_str(), nullptr);
-    std::vector<uint8_t> bytes = EncodeProfileRecord(record);
-    bytes.push_back(0);
-    HANDLE f = CreateFileW(JoinPath(folder, L"Profile1.cfg").c_str(), GENERIC_WRITE, 0, nullptr,
-                           CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
-  }
-
   // Starts the configurator of `dist` and waits until its initialisation ended with the window
   // hidden in the tray.
   HWND Start(const std::wstring& dist) {
     EXPECT_TRUE(app_.Start(JoinPath(dist, L"T7Mouse.exe")));
-    HWND main = nullptr;
-    WaitUntil(
-        [&] {
-          main = FindTopLevel(kMainTitle, false, app_.Id());
-          if (!main) return false;
-          Placement p = ReadPlacement(main);
-          return !p.visible && p.toolWindow();
-        },
-        kWait);
-    return main;
+    return WaitForTrayStart(app_);
   }
 
   HWND StartAndRestore(const std::wstring& dist) {
     HWND main = Start(dist);
     if (!main) return nullptr;
-    Post(main, WM_TRAY_CALLBACK, 0, 515);
-    WaitUntil([&] { return ReadPlacement(main).visible; }, kWait);
+    RestoreFromTray(main);
     return main;
   }
 
@@ -194,7 +105,7 @@ class RealBuild : public ::testing::Test {
     if (!main) return {};
     EXPECT_EQ(0u, Vmouse(L"log --clear").exitCode);
     Click(main, {760, 524});
-    EXPECT_TRUE(WaitUntil(RateCommandSeen, kWait));
+    EXPECT_TRUE(WaitUntil(StrictRateCommandSeen, kWait));
     std::vector<json> log = MouseLog();
     app_.Terminate();
     return log;
@@ -274,12 +185,12 @@ TEST_F(RealBuild, PressesComeBackThroughTheSemaphoreAndAct) {
   record.buttons[2].function.actionWord = MakeActionWord(0xD0, 2);
   record.buttons[2].function.path.assign(program.begin(), program.end());
   record.buttons[3].functionCode = 116;  // whole-screen capture
-  WriteProfile(DistDir(), record);
+  WriteProfileFile(DistDir(), 0, record);
 
   HWND main = StartAndRestore(DistDir());
   ASSERT_NE(main, nullptr);
   Click(main, {760, 524});
-  ASSERT_TRUE(WaitUntil(RateCommandSeen, kWait));
+  ASSERT_TRUE(WaitUntil(StrictRateCommandSeen, kWait));
 
   json did = json::parse(Vmouse(L"press 2").out, nullptr, false);
   ASSERT_EQ("event", did.value("did", "")) << did.dump();
@@ -311,9 +222,9 @@ TEST_F(RealBuild, UnplugHidesTheWindowAndReplugReopensTheChannel) {
   ASSERT_EQ(0u, Vmouse(L"plug").exitCode);
   EXPECT_FALSE(ReadPlacement(main).visible);
   // The arrival reopened the channel at once: registered again, without a mode request.
-  ASSERT_TRUE(WaitUntil([] { return CountKind(MouseLog(), 1) == 1; }, kWait)) << Vmouse(L"log").out;
+  ASSERT_TRUE(WaitUntil([] { return StrictCountKind(MouseLog(), 1) == 1; }, kWait)) << Vmouse(L"log").out;
   std::vector<json> log = MouseLog();
-  EXPECT_EQ(0, CountKind(log, 32));
+  EXPECT_EQ(0, StrictCountKind(log, 32));
   EXPECT_TRUE(json::parse(Vmouse(L"state").out)["registered"].get<bool>());
   EXPECT_TRUE(app_.Running());
 }
@@ -332,13 +243,13 @@ TEST_F(RealBuild, DriverAwayAndBackIsPickedUpByTheReconnectTimer) {
     EXPECT_TRUE(line.value("refused", false)) << line.dump();
   }
   ASSERT_EQ(0u, Vmouse(L"driver on").exitCode);
-  ASSERT_TRUE(WaitUntil([] { return CountKind(MouseLog(), 32) == 1; }, kWait)) << Vmouse(L"log").out;
-  EXPECT_EQ(1, CountKind(MouseLog(), 1));
+  ASSERT_TRUE(WaitUntil([] { return StrictCountKind(MouseLog(), 32) == 1; }, kWait)) << Vmouse(L"log").out;
+  EXPECT_EQ(1, StrictCountKind(MouseLog(), 1));
   EXPECT_TRUE(json::parse(Vmouse(L"state").out)["registered"].get<bool>());
   // The timer stopped: a further tick's time brings no second open.
   WaitUntil([] { return false; }, 2500);
-  EXPECT_EQ(1, CountKind(MouseLog(), 1)) << Vmouse(L"log").out;
-  EXPECT_EQ(1, CountKind(MouseLog(), 32));
+  EXPECT_EQ(1, StrictCountKind(MouseLog(), 1)) << Vmouse(L"log").out;
+  EXPECT_EQ(1, StrictCountKind(MouseLog(), 32));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // button and replayed by the mouse. After every step the record in the registry is the one
 // t7tool builds from the rows the page shows.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,19 +18,16 @@
 #include "config/profile_record.h"
 #include "config/registry_settings_store.h"
 #include "macros/macro_record.h"
-#include "tests/harness/harness.h"
+#include "tests/harness/configurator_session.h"
 
 namespace t7 {
 namespace {
 
 using namespace t7::harness;
+using namespace t7::e2e;
 using nlohmann::json;
 
-constexpr wchar_t kMainTitle[] = L"Zelvo T7 Mouse Driver Program";
-constexpr wchar_t kProgramKey[] = L"Software\\ZELVO\\T7Mouse";
 constexpr wchar_t kMacroRoot[] = L"Software\\ZELVO\\T7Mouse\\Macro\\";
-constexpr DWORD kWait = 20000;
-constexpr UINT WM_TRAY_CALLBACK = 1132;
 
 // The page's controls: the two lists and the edits by their numbers, the buttons by the
 // numbers the page gives them, with the centres of their rectangles (page coordinates).
@@ -57,47 +53,10 @@ constexpr POINT kPerformancePageTab = {111, 71};
 constexpr uint32_t kUp = 2, kDown = 3, kPause = 4;
 constexpr uint32_t kAnyPause = 0xFFFFFFFF;  // a recorded pause: its length is the clock's
 
-std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
-CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
-
-bool ProcessRunning(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  bool found = false;
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !found; ok = Process32NextW(snapshot, &entry)) {
-    found = _wcsicmp(entry.szExeFile, exeName) == 0;
-  }
-  CloseHandle(snapshot);
-  return found;
-}
-
-void KillProcesses(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(p, 1);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-  CloseHandle(snapshot);
-}
-
 LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   DWORD_PTR result = 0;
   SendMessageTimeoutW(window, message, wParam, lParam, SMTO_BLOCK, 5000, &result);
   return static_cast<LRESULT>(result);
-}
-
-// WM_GETTEXT reads a control of another process (GetWindowText does not).
-std::wstring ControlText(HWND control) {
-  wchar_t text[128] = {};
-  Send(control, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text));
-  return text;
 }
 
 void SetControlText(HWND control, const wchar_t* text) {
@@ -182,14 +141,8 @@ std::optional<ProfileRecord> ReadProfileFile() {
 class MacroPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    KillProcesses(L"T7Mouse.exe");
-    if (!ProcessRunning(L"VirtualT7.exe")) {
-      ASSERT_TRUE(host_.Start(Dist(L"VirtualT7.exe")));
-    }
-    ASSERT_TRUE(WaitUntil([] { return Vmouse(L"state").exitCode == 0; }, kWait));
-    ASSERT_EQ(0u, Vmouse(L"reset").exitCode);
-    ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
-    DeleteProfileFolder();
+    ASSERT_NO_FATAL_FAILURE(ResetMouseAndRegistry(host_));
+    DeleteProfileFolder(DistVirtualDir());
   }
 
   void TearDown() override {
@@ -197,25 +150,12 @@ class MacroPage : public ::testing::Test {
     KillProcesses(L"T7Mouse.exe");
   }
 
-  static void DeleteProfileFolder() {
-    std::wstring folder = Dist(L"Profile");
-    for (int i = 1; i <= 5; ++i) {
-      DeleteFileW(JoinPath(folder, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
-    }
-    RemoveDirectoryW(folder.c_str());
-  }
-
   // Starts the configurator, opens its window from the tray and returns the main window.
   HWND StartAndRestore() {
     if (!app_.Start(Dist(L"T7Mouse.exe"))) return nullptr;
-    HWND main = nullptr;
-    WaitUntil([&] {
-      main = FindTopLevel(kMainTitle, false, app_.Id());
-      return main && !ReadPlacement(main).visible && ReadPlacement(main).toolWindow();
-    }, kWait);
+    HWND main = WaitForTrayStart(app_);
     if (!main) return nullptr;
-    Post(main, WM_TRAY_CALLBACK, 0, 515);
-    WaitUntil([&] { return ReadPlacement(main).visible; }, kWait);
+    RestoreFromTray(main);
     return main;
   }
 
@@ -264,7 +204,7 @@ class MacroPage : public ::testing::Test {
   // page's loop text, the macro's id and the name of its row.
   void ExpectStoredAsShown(uint32_t id, const std::wstring& name) {
     std::vector<Row> rows = ListRows(events_);
-    std::wstring loop = ControlText(loopEdit_);
+    std::wstring loop = ControlText(loopEdit_, 128);
     json built = ToolBuild(rows, loop);
     ASSERT_TRUE(built.is_object()) << Describe(rows);
     ASSERT_EQ(rows.size(), built["rows"].size()) << "the page shows unmerged rows";
@@ -299,8 +239,8 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   Click(page_, kNewMacro);
   HWND rename = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (rename = FindWindowExW(macros_, nullptr, L"Edit", nullptr)) != nullptr; }, kWait));
-  EXPECT_EQ(L"New macro", ControlText(rename));
-  EXPECT_EQ(L"1", ControlText(loopEdit_));
+  EXPECT_EQ(L"New macro", ControlText(rename, 128));
+  EXPECT_EQ(L"1", ControlText(loopEdit_, 128));
   SetControlText(rename, L"Reload");
   PostKey(rename, VK_SPACE);
   PostKey(rename, VK_RETURN);
@@ -313,14 +253,14 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
 
   // Recording with pauses: keys sent through the input system reach the page by the hook.
   Click(page_, kRecord);
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Stop recording"; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_, 128) == L"Stop recording"; }, kWait));
   SendKeys({'A', 'B'});
   ASSERT_TRUE(WaitForRows({{kDown, 0x41}, {kPause, kAnyPause}, {kUp, 0x41}, {kPause, kAnyPause},
                            {kDown, 0x42}, {kPause, kAnyPause}, {kUp, 0x42}}))
       << Describe(ListRows(events_));
   Screenshot(main_, L"macro_page_recording");
   Click(page_, kRecord);
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Record"; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_, 128) == L"Record"; }, kWait));
   std::vector<Row> shown = ListRows(events_);
   EXPECT_EQ(L"A", shown[0].text);
   EXPECT_EQ(std::to_wstring(shown[1].value) + L"  ms", shown[1].text);
@@ -330,13 +270,13 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   // With the pause switch on, a new recording holds key rows only.
   Click(page_, kPauseSwitch);
   Click(page_, kRecord);
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Stop recording"; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_, 128) == L"Stop recording"; }, kWait));
   ASSERT_TRUE(WaitForRows({}));
   SendKeys({'C', 'D'});
   ASSERT_TRUE(WaitForRows({{kDown, 0x43}, {kUp, 0x43}, {kDown, 0x44}, {kUp, 0x44}}))
       << Describe(ListRows(events_));
   Click(page_, kRecord);
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Record"; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_, 128) == L"Record"; }, kWait));
   ExpectStoredAsShown(id, L"Reload");
 
   // Insert a key above the first row: the key pressed shows in the value box.
@@ -347,7 +287,7 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   Click(page_, kInsertKeyChoice);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
   SendKeys({'E'});
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(valueEdit_) == L"E"; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(valueEdit_, 128) == L"E"; }, kWait));
   Click(page_, kOk);
   ASSERT_TRUE(WaitForRows({{kDown, 0x45}, {kUp, 0x45}, {kDown, 0x43}, {kUp, 0x43}, {kDown, 0x44},
                            {kUp, 0x44}}))
@@ -398,7 +338,7 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   // The loop count: 70000 is mended to 65534 within the check's period and stored as 65533;
   // then 3.
   SetControlText(loopEdit_, L"70000");
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(loopEdit_) == L"65534"; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(loopEdit_, 128) == L"65534"; }, 5000));
   EXPECT_EQ(65533u, StoredMacro(id)->loopCount);
   SetControlText(loopEdit_, L"3");
   ExpectStoredAsShown(id, L"Reload");
@@ -454,7 +394,7 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   MovePointer(page_, {150, 44 + 9});  // the list finds the row to rename under the pointer
   Post(macros_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(52, 9));
   ASSERT_TRUE(WaitUntil([&] { return (rename = FindWindowExW(macros_, nullptr, L"Edit", nullptr)) != nullptr; }, kWait));
-  EXPECT_EQ(L"Reload", ControlText(rename));
+  EXPECT_EQ(L"Reload", ControlText(rename, 128));
   SetControlText(rename, L"Fire");
   PostKey(rename, VK_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return StoredMacro(id) && StoredMacro(id)->name == u"Fire"; }, kWait));
@@ -482,13 +422,13 @@ TEST_F(MacroPage, LeavingThePageWhileRecordingStopsAndSavesTheRecording) {
 
   Click(page_, kPauseSwitch);
   Click(page_, kRecord);
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Stop recording"; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_, 128) == L"Stop recording"; }, kWait));
   SendKeys({'F'});
   ASSERT_TRUE(WaitForRows({{kDown, 0x46}, {kUp, 0x46}})) << Describe(ListRows(events_));
 
   Click(main_, kMousePageTab);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(page_); }, kWait));
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_) == L"Record"; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_, 128) == L"Record"; }, kWait));
   ExpectStoredAsShown(id, L"New macro");
   EXPECT_EQ((std::vector<uint32_t>{0xC0000046, 0xE0000046}), StoredMacro(id)->events);
 }

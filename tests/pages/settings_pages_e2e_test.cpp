@@ -3,7 +3,6 @@
 // leaves in the mouse and in the system's pointer settings, and what the pages show after a
 // profile switch.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,20 +13,17 @@
 
 #include "config/default_profile.h"
 #include "config/profile_record.h"
-#include "tests/harness/harness.h"
+#include "tests/harness/configurator_session.h"
 
 namespace t7 {
 namespace {
 
 using namespace t7::harness;
+using namespace t7::e2e;
 using nlohmann::json;
 
-constexpr wchar_t kMainTitle[] = L"Zelvo T7 Mouse Driver Program";
 constexpr wchar_t kProgressTitle[] = L"ZelvoT7ProcessDlg";
 constexpr wchar_t kRefusalTitle[] = L"T7Mouse";
-constexpr wchar_t kProgramKey[] = L"Software\\ZELVO\\T7Mouse";
-constexpr DWORD kWait = 20000;
-constexpr UINT WM_TRAY_CALLBACK = 1132;
 constexpr int kPageTop = 96;  // the pages' place in the main window
 
 // Page pictures: normal, hover, pressed.
@@ -58,60 +54,7 @@ RECT SwatchRect(int k) {
 POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 POINT OnMain(POINT page) { return {page.x, page.y + kPageTop}; }
 
-std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
-CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
 json MouseState() { return json::parse(Vmouse(L"state").out, nullptr, false); }
-
-bool RateCommandSeen() {
-  std::string out = Vmouse(L"log").out;
-  for (size_t start = 0; start < out.size();) {
-    size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    json line = json::parse(out.substr(start, end - start), nullptr, false);
-    if (line.is_object() && line.value("kind", 0) == 8 &&
-        line.value("data", std::string()).rfind("01", 0) == 0) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
-void KillProcesses(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(p, 1);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-  CloseHandle(snapshot);
-}
-
-bool ProcessRunning(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  bool found = false;
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !found; ok = Process32NextW(snapshot, &entry)) {
-    found = _wcsicmp(entry.szExeFile, exeName) == 0;
-  }
-  CloseHandle(snapshot);
-  return found;
-}
-
-// GetWindowText does not read another process's edit; WM_GETTEXT does.
-std::wstring ControlText(HWND control) {
-  wchar_t text[128] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
-                      &ignored);
-  return text;
-}
 
 struct ControlSearch {
   int id;
@@ -237,35 +180,13 @@ class SettingsPages : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(822, perfNormal_.width);
     ASSERT_EQ(342, ledPressed_.height);
-    KillProcesses(L"T7Mouse.exe");
-    if (!ProcessRunning(L"VirtualT7.exe")) {
-      ASSERT_TRUE(host_.Start(Dist(L"VirtualT7.exe")));
-    }
-    ASSERT_TRUE(WaitUntil([] { return Vmouse(L"state").exitCode == 0; }, kWait));
-    ASSERT_EQ(0u, Vmouse(L"reset").exitCode);
-    ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
-    std::wstring folder = Dist(L"Profile");
-    for (int i = 1; i <= 5; ++i) {
-      DeleteFileW(JoinPath(folder, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
-    }
-    RemoveDirectoryW(folder.c_str());
+    ASSERT_NO_FATAL_FAILURE(ResetMouseAndRegistry(host_));
+    DeleteProfileFolder(DistVirtualDir());
   }
 
   void TearDown() override {
     app_.Terminate();
     KillProcesses(L"T7Mouse.exe");
-  }
-
-  static void WriteProfile(int index, const ProfileRecord& record) {
-    std::wstring folder = Dist(L"Profile");
-    CreateDirectoryW(folder.c_str(), nullptr);
-    std::vector<uint8_t> bytes = EncodeProfileRecord(record);
-    bytes.push_back(0);
-    std::wstring path = JoinPath(folder, L"Profile" + std::to_wstring(index + 1) + L".cfg");
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
   }
 
   // Starts the configurator, opens its window from the tray and waits until it is on the X
@@ -276,8 +197,7 @@ class SettingsPages : public ::testing::Test {
       main_ = FindTopLevel(kMainTitle, false, app_.Id());
       return main_ && !ReadPlacement(main_).visible && ReadPlacement(main_).toolWindow();
     }, kWait));
-    Post(main_, WM_TRAY_CALLBACK, 0, 515);
-    ASSERT_TRUE(WaitUntil([&] { return ReadPlacement(main_).visible; }, kWait));
+    ASSERT_TRUE(RestoreFromTray(main_));
     uiThread_ = GetWindowThreadProcessId(main_, nullptr);
     HWND speedBar = FindControl(main_, 512);
     HWND redEdit = FindControl(main_, kRedEdit);
@@ -339,11 +259,11 @@ class SettingsPages : public ::testing::Test {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_BLOCK, 5000, &ignored);
     for (wchar_t c : digits) PostKey(edit, static_cast<WPARAM>(c));
-    EXPECT_TRUE(WaitUntil([&] { return ControlText(edit) == shown; }, kWait))
-        << "edit " << editId << " shows " << std::string(ControlText(edit).begin(), ControlText(edit).end());
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(edit, 128) == shown; }, kWait))
+        << "edit " << editId << " shows " << std::string(ControlText(edit, 128).begin(), ControlText(edit, 128).end());
   }
 
-  std::wstring EditText(int editId) { return ControlText(FindControl(main_, editId)); }
+  std::wstring EditText(int editId) { return ControlText(FindControl(main_, editId), 128); }
 
   // Apply, and wait until the whole upload has reached the mouse and the progress window is gone.
   void Apply() {
@@ -458,7 +378,7 @@ TEST_F(SettingsPages, LightingPageSetsTheColourAndTheEffectOfTheMouse) {
   TypeInto(kSpeedEdit, L"0", L"0");
   HWND refusal = WaitForWindow(kRefusalTitle, kWait, true, app_.Id());
   ASSERT_NE(refusal, nullptr);
-  EXPECT_EQ(L"Enter an integer between 1 and 5.", ControlText(GetDlgItem(refusal, 0xFFFF)));
+  EXPECT_EQ(L"Enter an integer between 1 and 5.", ControlText(GetDlgItem(refusal, 0xFFFF), 128));
   Screenshot(refusal, L"lighting_page_speed_refused");
   Post(refusal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   ASSERT_TRUE(WaitForWindowGone(kRefusalTitle, kWait));
@@ -568,7 +488,7 @@ TEST_F(SettingsPages, SwitchingProfilesRefreshesBothPages) {
   second.lightingMode = 3;
   second.lightingBrightness = 8;
   second.lightingSpeed = 2;
-  WriteProfile(1, second);
+  WriteProfileFile(DistVirtualDir(), 1, second);
 
   Open();
   ShowPerformance();

@@ -7,7 +7,6 @@
 //
 // T7_SOAK_SECONDS (default 60) and T7_SOAK_SEED (default 1) choose the length and the order.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,20 +30,19 @@
 #include "macros/macro_record.h"
 #include "macros/macro_store.h"
 #include "sim/pipe/pipe_protocol.h"
-#include "tests/harness/harness.h"
+#include "tests/harness/configurator_session.h"
 #include "win/text_win.h"
 
 namespace t7 {
 namespace {
 
 using namespace t7::harness;
+using namespace t7::e2e;
+using e2e::WM_TRAY_CALLBACK;  // the same message app/startup_win.h names for the program
 using nlohmann::json;
 
-constexpr wchar_t kInfoTitle[] = L"ZelvoT7InfoDlg";
 constexpr wchar_t kProgressTitle[] = L"ZelvoT7ProcessDlg";
 constexpr std::u16string_view kKey = u"Software\\ZELVO\\T7Mouse";
-constexpr DWORD kWait = 20000;
-constexpr UINT WM_TRAY_CALLBACK = 1132;
 constexpr POINT kApply = {760, 524};
 constexpr POINT kReset = {683, 524};
 constexpr POINT kClose = {806, 16};
@@ -54,50 +52,6 @@ constexpr uint32_t kSoakMacroId = 0x50AC01;
 int EnvNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
   return text && *text ? std::atoi(text) : fallback;
-}
-
-std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name); }
-
-std::vector<DWORD> ProcessesNamed(const wchar_t* exeName) {
-  std::vector<DWORD> ids;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) == 0) ids.push_back(entry.th32ProcessID);
-  }
-  CloseHandle(snapshot);
-  return ids;
-}
-
-void KillProcesses(const wchar_t* exeName) {
-  for (DWORD id : ProcessesNamed(exeName)) {
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-      TerminateProcess(p, 1);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-}
-
-struct WindowSearch {
-  DWORD processId;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM search) {
-  auto* s = reinterpret_cast<WindowSearch*>(search);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == s->processId && IsWindowVisible(window)) s->found.push_back(window);
-  return TRUE;
-}
-
-// The visible top-level windows of a process.
-std::vector<HWND> VisibleWindowsOf(DWORD processId) {
-  WindowSearch search{processId, {}};
-  EnumWindows(CollectVisibleWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 std::string ReadWholeFile(const std::wstring& path) {
@@ -252,7 +206,7 @@ class Soak : public ::testing::Test {
     records[2].buttons[3].functionCode = 116;  // whole-screen capture
     action(records[3], 4, kActionProgram, missing + u".exe");
     for (int k = 0; k < 5; ++k) {
-      WriteProfile(k, records[k]);
+      WriteProfileFile(DistVirtualDir(), k, records[k]);
       expected_[k] = SummaryOf(records[k]);
     }
 
@@ -281,16 +235,6 @@ class Soak : public ::testing::Test {
 
   static std::wstring ProfilePath(int k) {
     return JoinPath(Dist(L"Profile"), L"Profile" + std::to_wstring(k + 1) + L".cfg");
-  }
-
-  static void WriteProfile(int k, const ProfileRecord& record) {
-    CreateDirectoryW(Dist(L"Profile").c_str(), nullptr);
-    std::vector<uint8_t> bytes = EncodeProfileRecord(record);
-    bytes.push_back(0);
-    HANDLE f = CreateFileW(ProfilePath(k).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
   }
 
   bool Restore() {

@@ -7,16 +7,12 @@
 
 #include <string>
 
-#include "tests/harness/harness.h"
+#include "tests/harness/configurator_session.h"
 
 namespace {
 
 using namespace t7::harness;
-
-constexpr wchar_t kMainTitle[] = L"Zelvo T7 Mouse Driver Program";
-constexpr wchar_t kInfoTitle[] = L"ZelvoT7InfoDlg";
-constexpr DWORD kWait = 20000;
-constexpr UINT WM_TRAY_CALLBACK = 1132;
+using namespace t7::e2e;
 
 std::wstring SourceFile(const std::wstring& relative) {
   std::wstring path = L"Z:" T7_SOURCE_DIR L"/" + relative;
@@ -47,15 +43,6 @@ bool CopyTree(const std::wstring& from, const std::wstring& to) {
   return ok;
 }
 
-// The name box belongs to another process: GetWindowText cannot read it, WM_GETTEXT can.
-std::wstring NameBoxText(HWND nameBox) {
-  wchar_t text[64] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(nameBox, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
-                      &ignored);
-  return text;
-}
-
 class ChineseConfigurator : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,16 +52,12 @@ class ChineseConfigurator : public ::testing::Test {
     ASSERT_TRUE(CopyTree(DistVirtualDir(), folder));
     ASSERT_TRUE(CopyFileW(SourceFile(L"lang/zh-CN/language.xml").c_str(),
                           JoinPath(folder, L"language.xml").c_str(), FALSE));
-    std::wstring profiles = JoinPath(folder, L"Profile");
-    for (int i = 1; i <= 5; ++i)
-      DeleteFileW(JoinPath(profiles, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
+    DeleteProfileFiles(folder);
     ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, L"Software\\ZELVO\\T7Mouse"));
     if (FindTopLevel(L"VirtualT7") == nullptr) {
       ASSERT_TRUE(host_.Start(JoinPath(DistVirtualDir(), L"VirtualT7.exe")));
     }
-    ASSERT_TRUE(WaitUntil([] {
-      return RunCaptured(JoinPath(DistVirtualDir(), L"vmouse.exe"), L"reset").exitCode == 0;
-    }, kWait));
+    ASSERT_TRUE(WaitUntil([] { return Vmouse(L"reset").exitCode == 0; }, kWait));
   }
 
   void TearDown() override { app_.Terminate(); }
@@ -95,7 +78,7 @@ TEST_F(ChineseConfigurator, SpeaksChineseOnEveryPage) {
 
   // A first start names profile 1 from the language file: "配置 1".
   HWND nameBox = GetDlgItem(main, 1000);
-  EXPECT_EQ(L"\u914d\u7f6e 1", NameBoxText(nameBox));
+  EXPECT_EQ(L"\u914d\u7f6e 1", ControlText(nameBox, 64));
 
   const wchar_t* pages[4] = {L"configurator_mouse_page_zh-CN",
                              L"configurator_performance_page_zh-CN",
@@ -115,7 +98,7 @@ TEST_F(ChineseConfigurator, SpeaksChineseOnEveryPage) {
   EXPECT_FALSE(Screenshot(question, L"configurator_reset_confirmation_zh-CN").empty());
   Post(question, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   ASSERT_TRUE(WaitForWindowGone(kInfoTitle, kWait));
-  EXPECT_EQ(L"\u914d\u7f6e 1", NameBoxText(nameBox));
+  EXPECT_EQ(L"\u914d\u7f6e 1", ControlText(nameBox, 64));
 
   // The tray menu's exit entry ends the program.
   Post(main, WM_COMMAND, 0x6001, 0);

@@ -1,4 +1,4 @@
-#include "tests/app/configurator_session.h"
+#include "tests/harness/configurator_session.h"
 
 #include <shellapi.h>
 #include <tlhelp32.h>
@@ -37,12 +37,29 @@ int CountKind(const std::vector<json>& log, int kind) {
   return n;
 }
 
+int StrictCountKind(const std::vector<json>& log, int kind) {
+  int n = 0;
+  for (const json& line : log) n += line.value("kind", 0) == kind ? 1 : 0;
+  return n;
+}
+
 std::vector<std::string> Commands(const std::vector<json>& log) {
   std::vector<std::string> out;
   for (const json& line : log) {
     if (line.is_object() && line.value("kind", 0) == 8) out.push_back(line.value("data", ""));
   }
   return out;
+}
+
+std::vector<std::string> Wire(const std::vector<json>& log) {
+  std::vector<std::string> wire;
+  for (const json& line : log) {
+    if (!line.contains("kind")) continue;
+    int kind = line["kind"].get<int>();
+    if (kind == 8) wire.push_back("c:" + line["data"].get<std::string>());
+    if (kind == 256) wire.push_back("d:" + line["data"].get<std::string>());
+  }
+  return wire;
 }
 
 bool RateCommandSeen() {
@@ -52,39 +69,81 @@ bool RateCommandSeen() {
   return false;
 }
 
-void KillProcesses(const wchar_t* exeName) {
+bool RateCommandSeenOnWire() {
+  for (const std::string& w : Wire(MouseLog())) {
+    if (w.rfind("c:01", 0) == 0) return true;
+  }
+  return false;
+}
+
+bool StrictRateCommandSeen() {
+  for (const json& line : MouseLog()) {
+    if (line.value("kind", 0) == 8 && line.value("data", "").rfind("01", 0) == 0) return true;
+  }
+  return false;
+}
+
+bool RateCommand0101InLogText() {
+  std::string out = Vmouse(L"log").out;
+  return out.find("\"data\":\"0101") != std::string::npos;
+}
+
+std::vector<DWORD> ProcessesNamed(const wchar_t* exeName) {
+  std::vector<DWORD> ids;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
   for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, exeName) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+    if (_wcsicmp(entry.szExeFile, exeName) == 0) ids.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return ids;
+}
+
+std::set<DWORD> ProcessIds(const wchar_t* exeName) {
+  std::vector<DWORD> ids = ProcessesNamed(exeName);
+  return std::set<DWORD>(ids.begin(), ids.end());
+}
+
+bool ProcessRunning(const wchar_t* exeName) { return !ProcessesNamed(exeName).empty(); }
+
+void KillProcesses(const wchar_t* exeName) {
+  for (DWORD id : ProcessesNamed(exeName)) {
+    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
       TerminateProcess(p, 1);
       WaitForSingleObject(p, 5000);
       CloseHandle(p);
     }
   }
-  CloseHandle(snapshot);
 }
 
-bool ProcessRunning(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  bool found = false;
-  for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !found; ok = Process32NextW(snapshot, &entry)) {
-    found = _wcsicmp(entry.szExeFile, exeName) == 0;
-  }
-  CloseHandle(snapshot);
-  return found;
+namespace {
+struct WindowSearch {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM search) {
+  auto* s = reinterpret_cast<WindowSearch*>(search);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == s->processId && IsWindowVisible(window)) s->found.push_back(window);
+  return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> VisibleWindowsOf(DWORD processId) {
+  WindowSearch search{processId, {}};
+  EnumWindows(CollectVisibleWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
-std::wstring ControlText(HWND control) {
-  wchar_t text[300] = {};
+std::wstring ControlText(HWND control, int capacity) {
+  std::vector<wchar_t> text(static_cast<size_t>(capacity), L'\0');
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
-                      &ignored);
-  return text;
+  SendMessageTimeoutW(control, WM_GETTEXT, static_cast<WPARAM>(capacity),
+                      reinterpret_cast<LPARAM>(text.data()), SMTO_BLOCK, 5000, &ignored);
+  return text.data();
 }
 
 HWND FindDialog(const std::wstring& title, DWORD processId) {
@@ -107,6 +166,15 @@ bool TrayIconPresent(HWND main) {
   return Shell_NotifyIconW(NIM_MODIFY, &data) != 0;
 }
 
+bool TrayIconPresentUnchanged(HWND main) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = main;
+  data.uID = 0;
+  data.uFlags = 0;
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != 0;
+}
+
 bool HasPages(HWND main) { return FindWindowExW(main, nullptr, L"#32770", nullptr) != nullptr; }
 
 void WriteProfileFile(const std::wstring& folder, int index, const ProfileRecord& record) {
@@ -121,6 +189,18 @@ void WriteProfileFile(const std::wstring& folder, int index, const ProfileRecord
   CloseHandle(f);
 }
 
+void DeleteProfileFiles(const std::wstring& folder) {
+  std::wstring profiles = JoinPath(folder, L"Profile");
+  for (int i = 1; i <= 5; ++i) {
+    DeleteFileW(JoinPath(profiles, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
+  }
+}
+
+void DeleteProfileFolder(const std::wstring& folder) {
+  DeleteProfileFiles(folder);
+  RemoveDirectoryW(JoinPath(folder, L"Profile").c_str());
+}
+
 void WriteTable(const ProfileTable& table) {
   RegistrySettingsStore store;
   store.CreateKey(u"Software\\ZELVO\\T7Mouse", kKeyAllAccess);
@@ -133,24 +213,37 @@ ProfileTable ReadTable() {
   return value ? DecodeProfileTable(value->data) : ProfileTable{};
 }
 
-namespace {
-void DeleteProfileFolder(const std::wstring& folder) {
-  std::wstring profiles = JoinPath(folder, L"Profile");
-  for (int i = 1; i <= 5; ++i) {
-    DeleteFileW(JoinPath(profiles, L"Profile" + std::to_wstring(i) + L".cfg").c_str());
-  }
-  RemoveDirectoryW(profiles.c_str());
-}
-}  // namespace
-
-void ConfiguratorSession::SetUp() {
+void ResetMouseAndRegistry(Process& host) {
   KillProcesses(L"T7Mouse.exe");
   if (!ProcessRunning(L"VirtualT7.exe")) {
-    ASSERT_TRUE(host_.Start(Dist(L"VirtualT7.exe")));
+    ASSERT_TRUE(host.Start(Dist(L"VirtualT7.exe")));
   }
   ASSERT_TRUE(WaitUntil([] { return Vmouse(L"state").exitCode == 0; }, kWait));
   ASSERT_EQ(0u, Vmouse(L"reset").exitCode);
   ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProgramKey));
+}
+
+HWND WaitForTrayStart(const Process& app, bool* inTray) {
+  HWND main = nullptr;
+  const bool reached = WaitUntil(
+      [&] {
+        main = FindTopLevel(kMainTitle, false, app.Id());
+        if (!main) return false;
+        Placement p = ReadPlacement(main);
+        return !p.visible && p.toolWindow();
+      },
+      kWait);
+  if (inTray) *inTray = reached;
+  return main;
+}
+
+bool RestoreFromTray(HWND main) {
+  Post(main, WM_TRAY_CALLBACK, 0, 515);
+  return WaitUntil([&] { return ReadPlacement(main).visible; }, kWait);
+}
+
+void ConfiguratorSession::SetUp() {
+  ASSERT_NO_FATAL_FAILURE(ResetMouseAndRegistry(host_));
   DeleteProfileFolder(DistVirtualDir());
 }
 
@@ -165,23 +258,13 @@ void ConfiguratorSession::TearDown() {
 HWND ConfiguratorSession::StartConfigurator(const std::wstring& folder) {
   const std::wstring dir = folder.empty() ? DistVirtualDir() : folder;
   EXPECT_TRUE(app_.Start(JoinPath(dir, L"T7Mouse.exe")));
-  HWND main = nullptr;
-  WaitUntil(
-      [&] {
-        main = FindTopLevel(kMainTitle, false, app_.Id());
-        if (!main) return false;
-        Placement p = ReadPlacement(main);
-        return !p.visible && p.toolWindow();
-      },
-      kWait);
-  return main;
+  return WaitForTrayStart(app_);
 }
 
 HWND ConfiguratorSession::StartAndRestore() {
   HWND main = StartConfigurator();
   if (!main) return nullptr;
-  Post(main, WM_TRAY_CALLBACK, 0, 515);
-  return WaitUntil([&] { return ReadPlacement(main).visible; }, kWait) ? main : nullptr;
+  return RestoreFromTray(main) ? main : nullptr;
 }
 
 bool ConfiguratorSession::HideAndWait(HWND main) {
