@@ -61,7 +61,7 @@ class RealBuild : public ::testing::Test {
     KillProcesses(L"T7Mouse.exe");
     KillProcesses(L"Capturo.exe");
     // The shipped folder is packaged later: it keeps no profile of these tests.
-    DeleteProfiles(DistDir());
+    DeleteProfileFolder(DistDir());
     // Later tests run on this prefix: the driver service and its host must be gone.
     EXPECT_EQ(0, RealBuildEnv("--stop"));
   }
