@@ -207,9 +207,26 @@ class SettingsPages : public ::testing::Test {
     lighting_ = GetParent(redEdit);
   }
 
+  // Under Wine the activation that restoring the window hands out can reach the program
+  // after the first press and cancel it. A tab press only shows its page, so it is pressed
+  // again while the page stays hidden, all within the one wait.
   void ShowPage(POINT tab, HWND page) {
-    PointerClick(tab);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) != 0; }, kWait));
+    const DWORD start = GetTickCount();
+    for (int press = 1;; ++press) {
+      PointerClick(tab);
+      if (WaitUntil([&] { return IsWindowVisible(page) != 0; }, 2000)) return;
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      GetGUIThreadInfo(uiThread_, &info);
+      std::fprintf(stderr,
+                   "tab press %d left the page hidden: foreground %p active %p focus %p "
+                   "capture %p under %p\n",
+                   press, static_cast<void*>(GetForegroundWindow()),
+                   static_cast<void*>(info.hwndActive), static_cast<void*>(info.hwndFocus),
+                   static_cast<void*>(info.hwndCapture),
+                   static_cast<void*>(WindowFromPoint(ToScreen(main_, tab))));
+      ASSERT_LT(GetTickCount() - start, kWait) << "the page never showed";
+    }
   }
   void ShowPerformance() { ShowPage({111, 71}, performance_); }
   void ShowLighting() { ShowPage({161, 71}, lighting_); }
