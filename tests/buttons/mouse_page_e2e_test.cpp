@@ -25,6 +25,7 @@ using nlohmann::json;
 constexpr wchar_t kComboTitle[] = L"ZelvoT7ComboDlg";
 constexpr wchar_t kManagerTitle[] = L"Zelvo T7 Macro";
 constexpr wchar_t kOpenTitle[] = L"Open";
+constexpr wchar_t kProgressTitle[] = L"ZelvoT7ProcessDlg";
 constexpr UINT WM_MENU_CHOICE = 0x501;
 constexpr int kFileNameEdit = 1152;  // Wine's file dialog
 constexpr int kFileTypeCombo = 1136;
@@ -271,6 +272,8 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
   Click(main, {760, 524});  // Apply
   ASSERT_TRUE(WaitUntil(RateCommand0101InLogText, kWait));
+  // The rate is the last command; the profile is saved after it, before the progress closes.
+  ASSERT_TRUE(WaitForWindowGone(kProgressTitle, kWait));
 
   // What the page wrote into the profile, as saved.
   ProfileRecord saved = SavedProfile();
@@ -353,6 +356,7 @@ TEST_F(MousePage, UnpluggingClosesTheComboDialogAndTheManagerWithoutChange) {
   ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
   Click(main, {760, 524});
   ASSERT_TRUE(WaitUntil(RateCommand0101InLogText, kWait));
+  ASSERT_TRUE(WaitForWindowGone(kProgressTitle, kWait));
   ProfileRecord saved = SavedProfile();
   EXPECT_EQ(16u, saved.buttons[4].functionCode);
   EXPECT_EQ(22u, saved.buttons[6].functionCode);
