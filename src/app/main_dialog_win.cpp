@@ -11,6 +11,7 @@
 #include "buttons/function_catalogue.h"
 #include "config/first_run.h"
 #include "controls/info_dlg_win.h"
+#include "controls/painted_labels_win.h"
 #include "controls/progress_dlg_win.h"
 #include "controls/xp_menu_win.h"
 #include "device/profile_upload.h"
@@ -52,12 +53,7 @@ const std::vector<POINT> kProfileOutlines[5] = {
     {{527, 438}, {642, 438}, {663, 460}, {653, 467}, {557, 467}, {527, 437}},
 };
 
-struct PaintedText {
-  const char16_t* key;
-  RECT rect;
-  UINT alignment;
-};
-constexpr PaintedText kPaintedTexts[] = {
+constexpr PaintedLabel kPaintedTexts[] = {
     {u"str_soft_version", {10, 516, 220, 542}, DT_LEFT},
     {u"str_autopath", {393, 482, 552, 497}, DT_LEFT},
     {u"str_proname", {30, 482, 153, 497}, DT_RIGHT},
@@ -574,12 +570,7 @@ void CT9MouseDlg::Paint() {
   win::Selection font(dc, textFont_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kPaintedTextColour);
-  for (const PaintedText& t : kPaintedTexts) {
-    RECT r = t.rect;
-    std::wstring text = LangText(t.key);
-    DrawTextW(dc, text.c_str(), -1, &r,
-              t.alignment | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
-  }
+  DrawPaintedLabels(dc, kPaintedTexts, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
 }
 
 bool CT9MouseDlg::PreTranslateMessage(MSG& message) {

@@ -13,6 +13,7 @@
 #include "buttons/key_tables.h"
 #include "controls/gdi_bitmap_btn_win.h"
 #include "controls/list_box_ex_win.h"
+#include "controls/painted_labels_win.h"
 #include "macros/macro_editor_model.h"
 #include "text/language.h"
 #include "win/gdi_win.h"
@@ -79,12 +80,7 @@ constexpr COLORREF kEditBackground = RGB(15, 15, 15);
 constexpr COLORREF kCaptionColour = RGB(189, 189, 200);
 constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
 
-struct PaintedText {
-  const char16_t* key;
-  RECT rect;
-  UINT alignment;
-};
-constexpr PaintedText kPaintedTexts[] = {
+constexpr PaintedLabel kPaintedTexts[] = {
     {u"str_macro_list", {95, 17, 309, 39}, DT_LEFT},
     {u"str_macro_event", {316, 17, 529, 39}, DT_LEFT},
     {u"str_macro_delay", {584, 112, 774, 123}, DT_LEFT},
@@ -305,11 +301,7 @@ void CMacroDlg::Paint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColour);
   const UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-  for (const PaintedText& text : kPaintedTexts) {
-    RECT rect = text.rect;
-    std::wstring words = LangText(text.key);
-    DrawTextW(dc, words.c_str(), -1, &rect, text.alignment | format);
-  }
+  DrawPaintedLabels(dc, kPaintedTexts, format);
   if (!hint_.empty()) {
     RECT rect = kHintRect;
     std::wstring words = win::Wide(hint_);

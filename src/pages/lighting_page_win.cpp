@@ -28,7 +28,7 @@ constexpr RECT kSpeedDownRect = {657, 265, 672, 275};
 constexpr int kSwatchRowTops[4] = {62, 95, 127, 158};
 constexpr int kSwatchRowBottoms[4] = {92, 125, 157, 191};
 
-constexpr PageLabel kLabels[] = {
+constexpr PaintedLabel kLabels[] = {
     {u"str_led_preSet", {125, 35, 305, 50}, DT_LEFT},
     {u"str_led_diySet", {450, 35, 658, 50}, DT_LEFT},
     {u"str_led_title", {145, 231, 280, 257}, DT_LEFT},

@@ -17,7 +17,7 @@ constexpr int kThumbTrackRight = 204;
 constexpr int kClickTrackLeft = 148;
 constexpr int kClickTrackRight = 337;
 
-constexpr PageLabel kLabels[] = {
+constexpr PaintedLabel kLabels[] = {
     {u"str_dpititle", {132, 83, 352, 103}, DT_LEFT},
     {u"str_pointer_speed_title", {132, 220, 292, 240}, DT_LEFT},
     {u"str_pointer_improve", {157, 270, 339, 290}, DT_LEFT},

@@ -14,7 +14,7 @@ constexpr UINT kLabelFormat = DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE | DT_NOC
 }  // namespace
 
 SettingsPage::SettingsPage(int templateId, const PageContext& context, PagePictures pictures,
-                           std::span<const PageLabel> labels)
+                           std::span<const PaintedLabel> labels)
     : ConfiguratorPage(templateId, kSettingsPageRect),
       profiles_(context.profiles),
       programFolder_(context.programFolder),
@@ -98,11 +98,7 @@ void SettingsPage::Paint(HDC dc) {
   win::Selection keepFont(canvas, labelFont_.Get());
   SetBkMode(canvas, TRANSPARENT);
   SetTextColor(canvas, kLabelColour);
-  for (const PageLabel& label : labels_) {
-    RECT r = label.rect;
-    std::wstring text = win::Wide(LanguageText(label.key));
-    DrawTextW(canvas, text.c_str(), static_cast<int>(text.size()), &r, label.alignment | kLabelFormat);
-  }
+  DrawPaintedLabels(canvas, labels_, kLabelFormat);
   BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
 }
 

@@ -13,19 +13,13 @@
 #include "config/profile_record.h"
 #include "controls/bitmap_edit_win.h"
 #include "controls/gdi_bitmap_btn_win.h"
+#include "controls/painted_labels_win.h"
 #include "controls/png_slider_win.h"
 #include "win/gdi_win.h"
 #include "win/gdiplus_win.h"
 #include "win/skin_picture_win.h"
 
 namespace t7 {
-
-// A label the page paints from the language strings.
-struct PageLabel {
-  const char16_t* key;
-  RECT rect;
-  UINT alignment;  // DT_LEFT or DT_RIGHT
-};
 
 // The pictures of a page, by resource number.
 struct PagePictures {
@@ -37,7 +31,7 @@ struct PagePictures {
 class SettingsPage : public ConfiguratorPage {
  protected:
   SettingsPage(int templateId, const PageContext& context, PagePictures pictures,
-               std::span<const PageLabel> labels);
+               std::span<const PaintedLabel> labels);
 
   ProfileRecord& Profile() { return profiles_.Active(); }
 
@@ -70,7 +64,7 @@ class SettingsPage : public ConfiguratorPage {
   ProfileManager& profiles_;
   std::wstring programFolder_;
   PagePictures pictureIds_;
-  std::span<const PageLabel> labels_;
+  std::span<const PaintedLabel> labels_;
   win::SkinPicture normal_;
   win::SkinPicture hover_;
   win::SkinPicture pressed_;
