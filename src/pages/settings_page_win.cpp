@@ -1,8 +1,5 @@
 #include "pages/settings_page_win.h"
 
-#include "text/language.h"
-#include "win/text_win.h"
-
 namespace t7 {
 
 namespace {
