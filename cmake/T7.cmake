@@ -5,6 +5,8 @@ set(T7_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 set(T7_DIST_VIRTUAL_DIR ${CMAKE_BINARY_DIR}/dist-virtual)
 set(T7_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 set(T7_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
+# Unstripped copies of the shipped programs and libraries, for reading crash addresses.
+set(T7_SYMBOLS_DIR ${CMAKE_BINARY_DIR}/symbols)
 
 add_library(t7_options INTERFACE)
 target_compile_options(t7_options INTERFACE -Wall -Wextra -Werror)
@@ -13,7 +15,14 @@ target_compile_definitions(t7_options INTERFACE T7_SOURCE_DIR="${PROJECT_SOURCE_
 if(T7_WIN32)
   target_compile_definitions(t7_options INTERFACE UNICODE _UNICODE NOMINMAX
     _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
-  target_link_options(t7_options INTERFACE -static -static-libgcc -static-libstdc++)
+  # Hardening of everything the Windows build makes: stack canaries, checked string and memory
+  # calls, a relocatable image (ASLR) with its relocation table, no-execute data, and the
+  # subsystem version of Windows Vista and later.
+  target_compile_options(t7_options INTERFACE -fstack-protector-strong)
+  target_compile_definitions(t7_options INTERFACE _FORTIFY_SOURCE=2)
+  target_link_options(t7_options INTERFACE -static -static-libgcc -static-libstdc++
+    -fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat -Wl,--enable-reloc-section
+    -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0)
 elseif(T7_SANITIZE)
   target_compile_options(t7_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
@@ -40,9 +49,19 @@ function(t7_library name)
   endif()
 endfunction()
 
+# What ships carries no symbol table: the linked file is kept unstripped in the symbols
+# folder, then stripped where it lies.
+function(t7_strip_shipped target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${T7_SYMBOLS_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${T7_SYMBOLS_DIR}/
+    COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>)
+endfunction()
+
 # Places a shipped executable or DLL in both dist folders.
 function(t7_ship target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${T7_DIST_DIR})
+  t7_strip_shipped(${target})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${T7_DIST_VIRTUAL_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${T7_DIST_VIRTUAL_DIR}/)

@@ -56,6 +56,7 @@ class CT9MouseApp {
 }  // namespace t7
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  t7::win::EndProcessOnHeapCorruption();
   t7::CT9MouseApp app(instance);
   return app.InitInstance();
 }

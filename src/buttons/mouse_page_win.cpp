@@ -107,7 +107,6 @@ bool CButtonDlg::OnInitDialog() {
   RefreshFromProfile();
 
   HMODULE corvel = LoadLibraryW((context_.programFolder + L"Corvel.dll").c_str());
-  if (!corvel) corvel = LoadLibraryW(L"Corvel.dll");
   createCorvel_ = ResolveExport<CreateCorvelFn>(corvel, "CreateCorvel");
   destroyCorvel_ = ResolveExport<DestroyCorvelFn>(corvel, "DestroyCorvel");
   if (!createCorvel_ || !destroyCorvel_) {

@@ -7,6 +7,7 @@
 #include "capture/capture_command_line.h"
 #include "capture/capture_resources.h"
 #include "capture/picture_writer_win.h"
+#include "win/application_win.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int RunMainWindow(HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  t7::win::EndProcessOnHeapCorruption();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   Gdiplus::GdiplusStartupInput gdiplusInput;

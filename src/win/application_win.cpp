@@ -20,6 +20,10 @@ int Application::Run() {
   return 0;
 }
 
+void EndProcessOnHeapCorruption() {
+  HeapSetInformation(nullptr, HeapEnableTerminationOnCorruption, nullptr, 0);
+}
+
 std::wstring ProgramFolder() {
   wchar_t path[MAX_PATH] = {};
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);

@@ -29,6 +29,10 @@ class Application {
   GdiplusSession gdiplus_;
 };
 
+// Makes the process end at once when its heap is found corrupt, instead of running on with
+// it. The first call of each program.
+void EndProcessOnHeapCorruption();
+
 // Drive and directory of the program file, with the trailing backslash.
 std::wstring ProgramFolder();
 
