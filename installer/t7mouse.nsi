@@ -13,7 +13,15 @@
 ;   /D=folder             the installation folder; must come last, without quotes
 ; Command line of the uninstaller:
 ;   /S                    silent; keeps the profiles and macros
-;   /REMOVESETTINGS       deletes the profiles and macros too, without asking
+;   /REMOVESETTINGS       deletes the profiles and macros too, without asking, and the
+;                         copies of them that Windows keeps for the user running it
+;
+; Rights: users get read and execute on the program folder and nothing more, wherever the
+; folder is. The setup creates the folder with its rights in one step (or, when it exists,
+; sets them on the folder it has opened without following a link), and nothing inside it is
+; given rights of its own: Profile\ inherits from the folder, the registry key from its parent.
+; A standard user's saves are then kept per user by Windows' virtualisation. The uninstaller
+; deletes what the setup installed by name and never recurses into a folder.
 
 Unicode true
 ManifestDPIAware true
@@ -42,6 +50,21 @@ RequestExecutionLevel admin
 !define RUN_VALUE "Zelvo T7 Mouse"
 !define SETTINGS_KEY "Software\ZELVO\T7Mouse"
 !define MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
+; The program folder: owned by the Administrators; SYSTEM and Administrators full control,
+; Users read and execute, inherited by everything inside; nothing inherited from above.
+!define PROGRAM_FOLDER_SDDL "O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FRFX;;;BU)"
+; The same rights as a folder inside it inherits them (for Profile\ of an earlier installation).
+!define INHERITING_FOLDER_SDDL "O:BAD:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;FRFX;;;BU)"
+; The settings key's rights as it inherits them from Software: users read.
+!define INHERITING_KEY_SDDL "D:AI(A;CIID;KA;;;SY)(A;CIID;KA;;;BA)(A;CIID;KR;;;BU)"
+; Where Windows keeps a standard user's own copies of the program's registry key.
+!define VIRTUAL_SETTINGS_KEY "Software\Classes\VirtualStore\MACHINE\SOFTWARE"
+
+; The skins folder, file by file (installer/shipped_files.py writes the two macros).
+!tempfile SKIN_LIST
+!system 'python3 shipped_files.py "${DIST}" "${SKIN_LIST}"' = 0
+!include "${SKIN_LIST}"
+!delfile "${SKIN_LIST}"
 
 Name "${PRODUCT}"
 OutFile "${OUTDIR}/T7MouseSetup-${VERSION}.exe"
@@ -110,6 +133,8 @@ LangString StillRunning ${LANG_ENGLISH} "The T7 Mouse configurator is still runn
 LangString StillRunning ${LANG_SIMPCHINESE} "T7 鼠标配置程序仍在运行。$\r$\n$\r$\n请右键单击通知区域中的图标并选择“退出”，然后单击“重试”。"
 LangString AskRemoveSettings ${LANG_ENGLISH} "Also delete your profiles and macros?$\r$\n$\r$\nChoose No to keep them for a later installation."
 LangString AskRemoveSettings ${LANG_SIMPCHINESE} "是否同时删除您的配置和宏？$\r$\n$\r$\n选择“否”可保留它们，供以后安装时使用。"
+LangString NoFolder ${LANG_ENGLISH} "Setup cannot make the folder $INSTDIR ready for the programs (it may be a link, or not a folder).$\r$\n$\r$\nChoose another folder."
+LangString NoFolder ${LANG_SIMPCHINESE} "安装程序无法为程序准备文件夹 $INSTDIR（它可能是一个链接，或不是文件夹）。$\r$\n$\r$\n请选择其他文件夹。"
 LangString ShortcutConfigurator ${LANG_ENGLISH} "T7 Mouse"
 LangString ShortcutConfigurator ${LANG_SIMPCHINESE} "T7 鼠标"
 LangString ShortcutUninstall ${LANG_ENGLISH} "Uninstall T7 Mouse"
@@ -168,20 +193,93 @@ FunctionEnd
 !insertmacro CLOSE_CONFIGURATOR ""
 !insertmacro CLOSE_CONFIGURATOR "un."
 
-; Lets every user of the machine change what the configurator writes: its profiles beside it
-; and its registry key. Without this a standard user's changes would fail or be redirected
-; into that user's own copy, which the uninstaller cannot find.
-!macro GRANT_USERS_MODIFY objectType name
-  ; SE_FILE_OBJECT 1, SE_REGISTRY_KEY 4; DACL_SECURITY_INFORMATION 4.
-  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "D:(A;OICI;GA;;;SY)(A;OICI;GA;;;BA)(A;OICI;GRGWGXSD;;;BU)", i 1, *p .r1, p 0) i .r0'
-  ${If} $0 != 0
-    System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r2, *p .r3, *i .r4) i .r0'
-    ${If} $0 != 0
-      System::Call 'advapi32::SetNamedSecurityInfoW(w "${name}", i ${objectType}, i 4, p 0, p 0, p r3, p 0) i .r0'
-    ${EndIf}
-    System::Call 'kernel32::LocalFree(p r1)'
+;  Opens a folder without following a link and sets the given owner and rights on that very
+; folder (no walk through what it holds). $0 is the path in, "ok" or the cause out.
+Function SetFolderRights
+  Exch $0  ; path
+  Exch
+  Exch $1  ; SDDL
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  ; READ_CONTROL | WRITE_DAC | WRITE_OWNER; FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT
+  System::Call 'kernel32::CreateFileW(w r0, i 0x000E0000, i 7, p 0, i 3, i 0x02200000, p 0) i .r2'
+  ${If} $2 = -1
+    StrCpy $0 "cannot open"
+    Goto done
   ${EndIf}
-!macroend
+  ; A link or a file in the folder's place is refused: nothing is set through it.
+  System::Call 'kernel32::GetFileAttributesW(w r0) i .r3'
+  IntOp $4 $3 & 0x410
+  ${If} $3 = -1
+  ${OrIf} $4 <> 0x10
+    System::Call 'kernel32::CloseHandle(p r2)'
+    StrCpy $0 "not a folder"
+    Goto done
+  ${EndIf}
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w r1, i 1, *p .r4, p 0) i .r3'
+  StrCpy $0 "cannot set"
+  ${If} $3 <> 0
+    ; OWNER | DACL on the handle itself; the descriptor carries its protected flag.
+    System::Call 'ntdll::NtSetSecurityObject(p r2, i 5, p r4) i .r3'
+    ${If} $3 = 0
+      StrCpy $0 "ok"
+    ${EndIf}
+    System::Call 'kernel32::LocalFree(p r4)'
+  ${EndIf}
+  System::Call 'kernel32::CloseHandle(p r2)'
+  done:
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Makes the program folder with its rights in one step: they are on it from its first moment,
+; before anything is written into it. A folder that is there already (an earlier installation,
+; or one made before) gets the same rights on the folder itself.
+Function MakeProgramFolder
+  Push $0
+  Push $1
+  Push $2
+  ${GetParent} "$INSTDIR" $0
+  CreateDirectory "$0"
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${PROGRAM_FOLDER_SDDL}", i 1, *p .r1, p 0) i .r0'
+  ${If} $0 = 0
+    Goto failed
+  ${EndIf}
+  System::Call '*(i 12, p r1, i 0) p .r2'  ; SECURITY_ATTRIBUTES
+  System::Call 'kernel32::CreateDirectoryW(w "$INSTDIR", p r2) i .r0 ?e'
+  Exch $0  ; last error, the result below it
+  System::Free $2
+  System::Call 'kernel32::LocalFree(p r1)'
+  Pop $2   ; the result of CreateDirectoryW
+  ${If} $2 <> 0
+    Goto made
+  ${EndIf}
+  ${If} $0 <> 183  ; ERROR_ALREADY_EXISTS
+    Goto failed
+  ${EndIf}
+  Push "${PROGRAM_FOLDER_SDDL}"
+  Push "$INSTDIR"
+  Call SetFolderRights
+  Pop $0
+  ${If} $0 != "ok"
+    Goto failed
+  ${EndIf}
+  made:
+  Pop $2
+  Pop $1
+  Pop $0
+  Return
+  failed:
+  MessageBox MB_OK|MB_ICONSTOP "$(NoFolder)" /SD IDOK
+  SetErrorLevel 2
+  Quit
+FunctionEnd
 
 Function .onInit
   SetShellVarContext all
@@ -289,6 +387,7 @@ FunctionEnd
 
 Section "-Program"
   Call CloseConfigurator
+  Call MakeProgramFolder
   SetOutPath "$INSTDIR"
   ; Only the program's own files: Profile\ and the registry key are the user's and are kept.
   File "${DIST}/T7Mouse.exe"
@@ -296,8 +395,7 @@ Section "-Program"
   File "${DIST}/Tessor.dll"
   File "${DIST}/Pavlix.dll"
   File "${DIST}/Corvel.dll"
-  SetOutPath "$INSTDIR\skins"
-  File /r "${DIST}/skins/*.*"
+  !insertmacro INSTALL_SKINS
 
   SetOutPath "$INSTDIR"
   ${If} $ConfigLanguage == "zh-CN"
@@ -306,10 +404,27 @@ Section "-Program"
     File "/oname=language.xml" "${LANGROOT}/language.xml"
   ${EndIf}
 
-  CreateDirectory "$INSTDIR\Profile"
-  !insertmacro GRANT_USERS_MODIFY 1 "$INSTDIR\Profile"
+  ; A new Profile\ inherits the folder's rights. One left by an earlier installation gets them
+  ; too, on the folder itself (never through a link in its place).
+  System::Call 'kernel32::CreateDirectoryW(w "$INSTDIR\Profile", p 0) i .r0'
+  ${If} $0 = 0
+    Push "${INHERITING_FOLDER_SDDL}"
+    Push "$INSTDIR\Profile"
+    Call SetFolderRights
+    Pop $0
+  ${EndIf}
+  ; The key keeps only what it inherits from Software (users read); an earlier installation's
+  ; grant goes. Windows puts the parent's inherited entries in place of the ones given here.
   WriteRegStr HKLM "${SETTINGS_KEY}" "" ""
-  !insertmacro GRANT_USERS_MODIFY 4 "MACHINE\${SETTINGS_KEY}"
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${INHERITING_KEY_SDDL}", i 1, *p .r1, p 0) i .r0'
+  ${If} $0 <> 0
+    System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r2, *p .r3, *i .r4) i .r0'
+    ${If} $0 <> 0
+      ; SE_REGISTRY_KEY 4; DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION
+      System::Call 'advapi32::SetNamedSecurityInfoW(w "MACHINE\${SETTINGS_KEY}", i 4, i 0x20000004, p 0, p 0, p r3, p 0) i .r0'
+    ${EndIf}
+    System::Call 'kernel32::LocalFree(p r1)'
+  ${EndIf}
 
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
@@ -343,6 +458,26 @@ Section "-Program"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
+
+; Deletes Profile1.cfg .. Profile5.cfg from the folder on the stack, then the folder when it is
+; left empty; nothing when the folder is a link (or not a folder).
+Function un.RemoveProfiles
+  Exch $0
+  Push $1
+  Push $2
+  System::Call 'kernel32::GetFileAttributesW(w r0) i .r1'
+  IntOp $2 $1 & 0x410  ; FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
+  ${If} $1 != -1
+  ${AndIf} $2 = 0x10
+    ${For} $1 1 5
+      Delete "$0\Profile$1.cfg"
+    ${Next}
+    RMDir "$0"
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
 
 Function un.onInit
   SetShellVarContext all
@@ -381,12 +516,27 @@ Section "Uninstall"
   Delete "$INSTDIR\Pavlix.dll"
   Delete "$INSTDIR\Corvel.dll"
   Delete "$INSTDIR\language.xml"
-  RMDir /r "$INSTDIR\skins"
+  !insertmacro REMOVE_SKINS
 
   ${If} $RemoveSettings == 1
-    RMDir /r "$INSTDIR\Profile"
+    ; The five profiles by name, in the program's own Profile\ only (not through a link).
+    Push "$INSTDIR\Profile"
+    Call un.RemoveProfiles
     DeleteRegKey HKLM "${SETTINGS_KEY}"
     DeleteRegKey /ifempty HKLM "Software\ZELVO"
+    ; The copies Windows kept for this user when the configurator saved without the rights to
+    ; the machine's: files under VirtualStore in the user's local application data, and the
+    ; key under the user's classes (the second path is a 32-bit program's on 64-bit Windows).
+    SetShellVarContext current
+    StrCpy $0 "$INSTDIR" "" 3  ; without "C:\"
+    Push "$LOCALAPPDATA\VirtualStore\$0\Profile"
+    Call un.RemoveProfiles
+    RMDir "$LOCALAPPDATA\VirtualStore\$0"
+    SetShellVarContext all
+    DeleteRegKey HKCU "${VIRTUAL_SETTINGS_KEY}\ZELVO\T7Mouse"
+    DeleteRegKey /ifempty HKCU "${VIRTUAL_SETTINGS_KEY}\ZELVO"
+    DeleteRegKey HKCU "${VIRTUAL_SETTINGS_KEY}\WOW6432Node\ZELVO\T7Mouse"
+    DeleteRegKey /ifempty HKCU "${VIRTUAL_SETTINGS_KEY}\WOW6432Node\ZELVO"
   ${EndIf}
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -2,6 +2,7 @@
 
 #include "base/memory_settings_store.h"
 #include "config/default_profile.h"
+#include "config/first_run.h"
 #include "config/memory_profile_files.h"
 #include "config/profile_manager.h"
 #include "config/program_key.h"
@@ -430,6 +431,60 @@ TEST_F(ProfileManagerTest, ResetFillsTheDefaultsWithAnEmptyName) {
   manager.ResetProfile();
   EXPECT_EQ(DefaultProfileRecord(u""), manager.Active());
   EXPECT_EQ(0x33, manager.TrailingByte());
+}
+
+// A standard user where Windows does not keep per-user copies: the machine's key and profile
+// folder read but refuse every change (every open of the key asks for write rights, so it
+// fails too). The configurator still starts on the machine's first profile without a word,
+// switches between the profiles that exist, keeps edits in memory, and tells only the failed
+// save of profile 1; the machine's copies stay as they were.
+TEST_F(ProfileManagerTest, ReadOnlyMachinePlacesStillStartSwitchAndTellTheFailedSave) {
+  StoreTable(2);
+  const ProfileRecord first = Named(u"machine one", 8), second = Named(u"machine two", 1);
+  PutProfile(1, first, 0x21);
+  PutProfile(2, second, 0x22);
+  store.WriteValue(kProgramKey, kFirstRunValue, kValueBinary, std::vector<uint8_t>{1, 0, 0, 0});
+  const auto tableBefore = StoredTable();
+  const size_t valuesBefore = store.ValueCount(kProgramKey);
+  using StoreOp = MemorySettingsStore::Op;
+  store.SetFailureRule([](StoreOp op, std::u16string_view, std::u16string_view) {
+    return op == StoreOp::Open || op == StoreOp::Create || op == StoreOp::Write || op == StoreOp::Delete;
+  });
+  files.SetFailureRule([](MemoryProfileFiles::Op op, std::u16string_view) {
+    return op == MemoryProfileFiles::Op::Read ? FileError::None : FileError::AccessDenied;
+  });
+
+  EnsureFirstRun(store);
+  manager.LoadProfileTable(window);
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(0u, manager.ActiveIndex());  // the table cannot be opened: profile 1
+  EXPECT_EQ(first, manager.Active());
+  EXPECT_EQ(0x21, manager.TrailingByte());
+
+  manager.Active().pointerSpeed = 17;
+  const ProfileRecord edited = manager.Active();
+  EXPECT_EQ(SaveOutcome::NotSaved, manager.SaveActiveProfile(&window));
+  ASSERT_EQ(1u, prompts.messages.size());
+  EXPECT_EQ((Message{&window, u"Info", u"Cannot save the profile"}), prompts.messages[0]);
+  EXPECT_FALSE(manager.profile1InRegistry());
+  EXPECT_EQ(edited, manager.Active());  // the edit stays on screen
+  EXPECT_FALSE(manager.SaveProfileTable());
+
+  EXPECT_TRUE(manager.SwitchProfile(1, window, nullptr));
+  EXPECT_EQ(second, manager.Active());
+  EXPECT_EQ(SaveOutcome::NotSaved, manager.SaveActiveProfile(&window));
+  EXPECT_FALSE(manager.SwitchProfile(3, window, nullptr));  // no file, and none can be made
+  EXPECT_EQ(1u, manager.ActiveIndex());
+  EXPECT_EQ(second, manager.Active());
+  EXPECT_EQ(1u, prompts.messages.size()) << "only profile 1's failed save is told";
+
+  EXPECT_TRUE(files.Writes().empty());
+  EXPECT_EQ(FileOf(first, 0x21), *files.File(PathOf(1)));
+  EXPECT_EQ(FileOf(second, 0x22), *files.File(PathOf(2)));
+  EXPECT_EQ(nullptr, files.File(PathOf(4)));
+  store.SetFailureRule({});
+  EXPECT_EQ(tableBefore, StoredTable());
+  EXPECT_EQ(valuesBefore, store.ValueCount(kProgramKey));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // (scripts/test makes it fresh for this binary): silent installs, the installed configurator,
 // upgrades over an installation in use, and both ways of uninstalling.
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +134,110 @@ bool KeyExists(HKEY root, const std::wstring& key) {
   if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
   RegCloseKey(h);
   return true;
+}
+
+// Rights that let a holder change or remove an object (or its rights), files and keys alike.
+constexpr ACCESS_MASK kChangingRights = GENERIC_WRITE | GENERIC_ALL | DELETE | WRITE_DAC |
+                                        WRITE_OWNER | KEY_SET_VALUE | KEY_CREATE_SUB_KEY |
+                                        KEY_CREATE_LINK | FILE_WRITE_DATA | FILE_APPEND_DATA |
+                                        FILE_WRITE_EA | FILE_DELETE_CHILD | FILE_WRITE_ATTRIBUTES;
+
+// Users, Everyone, Authenticated Users, Interactive: the groups a standard user is in.
+bool IsUsersSid(PSID sid) {
+  for (const wchar_t* text : {L"BU", L"WD", L"AU", L"IU"}) {
+    PSID known = nullptr;
+    if (!ConvertStringSidToSidW(text, &known)) continue;
+    const bool same = EqualSid(sid, known);
+    LocalFree(known);
+    if (same) return true;
+  }
+  return false;
+}
+
+struct AceView {
+  BYTE type, flags;
+  ACCESS_MASK mask;
+  std::wstring sid;  // in SDDL form ("BU", "S-1-5-18", ...)
+};
+
+std::vector<AceView> AcesOf(PACL dacl) {
+  std::vector<AceView> aces;
+  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!GetAce(dacl, i, &ace)) continue;
+    auto* header = static_cast<ACE_HEADER*>(ace);
+    AceView view{header->AceType, header->AceFlags, 0, L""};
+    if (header->AceType == ACCESS_ALLOWED_ACE_TYPE || header->AceType == ACCESS_DENIED_ACE_TYPE) {
+      auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+      view.mask = allowed->Mask;
+      PSID sid = &allowed->SidStart;
+      wchar_t* text = nullptr;
+      if (ConvertSidToStringSidW(sid, &text)) {
+        view.sid = text;
+        LocalFree(text);
+      }
+      if (IsUsersSid(sid)) view.sid = L"users:" + view.sid;
+    }
+    aces.push_back(view);
+  }
+  return aces;
+}
+
+// What users may do to an object that changes it, by the DACL (a missing DACL lets anyone do
+// anything); every allowed entry of a users' group is counted.
+std::vector<std::wstring> UsersChangingRights(PACL dacl, bool present) {
+  if (!present || dacl == nullptr) return {L"no DACL: everyone has every right"};
+  std::vector<std::wstring> found;
+  for (const AceView& ace : AcesOf(dacl)) {
+    if (ace.type == ACCESS_ALLOWED_ACE_TYPE && ace.sid.rfind(L"users:", 0) == 0 &&
+        (ace.mask & kChangingRights) != 0) {
+      wchar_t mask[16];
+      swprintf(mask, 16, L"%08lx", static_cast<unsigned long>(ace.mask));
+      found.push_back(ace.sid + L" " + mask);
+    } else if (ace.type != ACCESS_ALLOWED_ACE_TYPE && ace.type != ACCESS_DENIED_ACE_TYPE) {
+      found.push_back(L"an entry of type " + std::to_wstring(ace.type));
+    }
+  }
+  return found;
+}
+
+// The Unix path of a Windows path in the prefix (Wine's own export).
+std::string UnixPath(const std::wstring& path) {
+  using ToUnix = char*(CDECL*)(LPCWSTR);
+  auto toUnix = reinterpret_cast<ToUnix>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!toUnix) return "";
+  char* unix = toUnix(path.c_str());
+  std::string text = unix ? unix : "";
+  HeapFree(GetProcessHeap(), 0, unix);
+  return text;
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// Runs a Unix program of the host to its end (Wine starts ELF programs as they are).
+bool RunUnix(const std::wstring& program, const std::wstring& arguments) {
+  Process unix;
+  if (!unix.Start(program, arguments, L"Z:\\")) return false;
+  return unix.WaitForExit(kWait).has_value();
+}
+
+bool IsLink(const std::wstring& path) {
+  DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A symbolic link made from the Linux side, as a user with rights in the folder could make a
+// junction or link on Windows.
+bool MakeLink(const std::wstring& link, const std::wstring& target) {
+  std::string from = UnixPath(link), to = UnixPath(target);
+  if (from.empty() || to.empty()) return false;
+  RunUnix(L"Z:\\bin\\ln", L"-s \"" + Wide(to) + L"\" \"" + Wide(from) + L"\"");
+  return WaitUntil([&] { return IsLink(link); }, kWait);
+}
+
+void RemoveLink(const std::wstring& link) {
+  if (IsLink(link)) RunUnix(L"Z:\\bin\\rm", L"-f \"" + Wide(UnixPath(link)) + L"\"");
 }
 
 void WriteBinary(const std::wstring& key, const std::wstring& name, const std::string& bytes) {
@@ -562,6 +669,220 @@ TEST_F(Installer, UninstallToldToRemoveTheSettingsRemovesThemToo) {
   // The user's own folder above the installation stays.
   EXPECT_TRUE(DirectoryExists(L"C:\\Games"));
 }
+
+// The settings key's rights as the setup leaves them, read back while the wineserver that
+// holds them still runs (Wine keeps a key's rights only in the running server).
+struct RightsCase {
+  const char* name;
+  const wchar_t* arguments;
+  const wchar_t* folder;
+  bool keyGrantedUsersBefore;  // an earlier installation gave users write and delete on it
+};
+
+class InstallerRights : public Installer, public ::testing::WithParamInterface<RightsCase> {};
+
+constexpr wchar_t kSettingsObject[] = L"MACHINE\\Software\\ZELVO\\T7Mouse";
+
+TEST_P(InstallerRights, UsersMayNeitherChangeNorDeleteTheSettingsKey) {
+  const RightsCase& c = GetParam();
+  CreateDirectoryW(L"C:\\Games", nullptr);
+  if (c.keyGrantedUsersBefore) {
+    WriteBinary(kSettingsKey, L"ConfigInfo", std::string(8000, '\0'));
+    PSECURITY_DESCRIPTOR granting = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;GRGWGXSD;;;BU)", SDDL_REVISION_1, &granting, nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    GetSecurityDescriptorDacl(granting, &present, &dacl, &defaulted);
+    ASSERT_EQ(ERROR_SUCCESS, SetNamedSecurityInfoW(const_cast<wchar_t*>(kSettingsObject), SE_REGISTRY_KEY,
+                                                   DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl,
+                                                   nullptr));
+    LocalFree(granting);
+  }
+  ASSERT_EQ(0u, RunSetup(c.arguments));
+  ASSERT_TRUE(FileExists(JoinPath(c.folder, L"T7Mouse.exe")));
+
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  PACL dacl = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, GetNamedSecurityInfoW(kSettingsObject, SE_REGISTRY_KEY,
+                                                 DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                                 &dacl, nullptr, &sd));
+  BOOL present = FALSE, defaulted = FALSE;
+  GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+  EXPECT_EQ(std::vector<std::wstring>{}, UsersChangingRights(dacl, present));
+  LocalFree(sd);
+  if (c.keyGrantedUsersBefore) {
+    EXPECT_EQ(std::string(8000, '\0'), ReadBinary(kSettingsKey, L"ConfigInfo"));  // kept
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, InstallerRights,
+    ::testing::Values(
+        RightsCase{"DefaultFolder", L"/S", kDefaultFolder, false},
+        RightsCase{"ChosenFolderOutsideProgramFiles", L"/S /D=C:\\Games\\Zelvo T7",
+                   L"C:\\Games\\Zelvo T7", false},
+        RightsCase{"OverAKeyThatGrantedUsersWrite", L"/S", kDefaultFolder, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The rights the setup script asks for on the program folder (Wine accepts a folder's rights
+// but keeps none of them, so what the script requests is what can be checked).
+std::string ScriptDefine(const std::string& script, const std::string& name) {
+  std::smatch match;
+  std::regex define("!define " + name + " \"([^\"]+)\"");
+  return std::regex_search(script, match, define) ? match[1].str() : std::string();
+}
+
+std::vector<AceView> SddlAces(const std::string& sddl, SECURITY_DESCRIPTOR_CONTROL& control,
+                              std::wstring& owner) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  std::vector<AceView> aces;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(Wide(sddl).c_str(), SDDL_REVISION_1,
+                                                            &sd, nullptr))
+    return aces;
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(sd, &control, &revision);
+  PSID ownerSid = nullptr;
+  BOOL defaulted = FALSE, present = FALSE;
+  wchar_t* text = nullptr;
+  if (GetSecurityDescriptorOwner(sd, &ownerSid, &defaulted) && ownerSid &&
+      ConvertSidToStringSidW(ownerSid, &text)) {
+    owner = text;
+    LocalFree(text);
+  }
+  PACL dacl = nullptr;
+  if (GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted) && present) aces = AcesOf(dacl);
+  LocalFree(sd);
+  return aces;
+}
+
+bool operator==(const AceView& a, const AceView& b) {
+  return a.type == b.type && a.flags == b.flags && a.mask == b.mask && a.sid == b.sid;
+}
+void PrintTo(const AceView& a, std::ostream* out) {
+  *out << "type " << int(a.type) << " flags " << int(a.flags) << " mask " << std::hex << a.mask
+       << std::dec << " " << testing::PrintToString(a.sid);
+}
+
+TEST(InstallerScript, AsksForAProtectedProgramFolderThatUsersOnlyReadAndRun) {
+  const std::string script = ReadBytes(SourceFile(L"installer/t7mouse.nsi"));
+  ASSERT_FALSE(script.empty());
+  constexpr BYTE kBoth = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+  constexpr ACCESS_MASK kFull = 0x001F01FF;        // FILE_ALL_ACCESS
+  constexpr ACCESS_MASK kReadExecute = 0x001200A9;  // FILE_GENERIC_READ | FILE_GENERIC_EXECUTE
+  struct Case {
+    const char* define;
+    bool isProtected;
+    BYTE flags;
+  };
+  // The folder itself: protected, nothing from above. A folder inside (Profile\ of an earlier
+  // installation): the very same rights, as inherited ones.
+  for (Case c : {Case{"PROGRAM_FOLDER_SDDL", true, kBoth}, Case{"INHERITING_FOLDER_SDDL", false,
+                                                                static_cast<BYTE>(kBoth | INHERITED_ACE)}}) {
+    SCOPED_TRACE(c.define);
+    const std::string sddl = ScriptDefine(script, c.define);
+    ASSERT_FALSE(sddl.empty());
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    std::wstring owner;
+    std::vector<AceView> aces = SddlAces(sddl, control, owner);
+    EXPECT_EQ(c.isProtected, (control & SE_DACL_PROTECTED) != 0);
+    EXPECT_EQ(L"S-1-5-32-544", owner);  // the Administrators, not the user who ran it
+    EXPECT_EQ((std::vector<AceView>{{ACCESS_ALLOWED_ACE_TYPE, c.flags, kFull, L"S-1-5-18"},
+                                    {ACCESS_ALLOWED_ACE_TYPE, c.flags, kFull, L"S-1-5-32-544"},
+                                    {ACCESS_ALLOWED_ACE_TYPE, c.flags, kReadExecute,
+                                     L"users:S-1-5-32-545"}}),
+              aces);
+  }
+  // The folder is made with those rights in one step, and no file or folder is given rights
+  // by its name (a name a user might have turned into a link): by-name calls are for the
+  // settings key only (SE_REGISTRY_KEY, 4).
+  EXPECT_NE(std::string::npos,
+            script.find("ConvertStringSecurityDescriptorToSecurityDescriptorW(w \"${PROGRAM_FOLDER_SDDL}\""));
+  EXPECT_TRUE(std::regex_search(script, std::regex(R"(CreateDirectoryW\(w "\$INSTDIR", p r\d\))")));
+  std::regex byName(R"re(SetNamedSecurityInfoW\(w "([^"]*)", i (\w+))re");
+  int calls = 0;
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), byName); it != std::sregex_iterator(); ++it) {
+    ++calls;
+    EXPECT_EQ("4", (*it)[2].str()) << (*it)[1].str();
+    EXPECT_EQ("MACHINE\\${SETTINGS_KEY}", (*it)[1].str());
+  }
+  EXPECT_EQ(1, calls);
+  EXPECT_EQ(std::string::npos, script.find("RMDir /r")) << "the uninstaller recurses into a folder";
+}
+
+// The uninstaller told to remove the settings, with a link in the profiles' place or inside
+// the profile folder (made before the setup took users' rights there away, or by anyone with
+// them): it deletes by name in the program's own folders and leaves what a link leads to.
+struct LinkCase {
+  const char* name;
+  bool profileFolderIsTheLink;
+  const wchar_t* canary;  // the file in the folder the link leads to
+};
+
+class UninstallWithLinks : public Installer, public ::testing::WithParamInterface<LinkCase> {
+ protected:
+  static constexpr wchar_t kOutside[] = L"C:\\Outside T7";
+  static constexpr wchar_t kVirtualKey[] =
+      L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\ZELVO\\T7Mouse";
+  static constexpr wchar_t kOtherVirtualKey[] =
+      L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\T7OtherProgram";
+  std::wstring VirtualProfile() const {
+    return JoinPath(Folder(CSIDL_LOCAL_APPDATA),
+                    L"VirtualStore\\Program Files\\Zelvo\\T7Mouse\\Profile");
+  }
+  void TearDown() override {
+    RemoveLink(JoinPath(kDefaultFolder, L"Profile"));
+    RemoveLink(JoinPath(kDefaultFolder, L"Profile\\Backup"));
+    RemoveTree(kOutside);
+    RemoveTree(JoinPath(Folder(CSIDL_LOCAL_APPDATA), L"VirtualStore"));
+    DeleteRegistryTree(HKEY_CURRENT_USER, L"Software\\Classes\\VirtualStore");
+    Installer::TearDown();
+  }
+};
+
+TEST_P(UninstallWithLinks, RemovingTheSettingsLeavesWhatALinkLeadsTo) {
+  const LinkCase& c = GetParam();
+  ASSERT_EQ(0u, RunSetup(L"/S"));
+  ChangeSettings(kDefaultFolder);
+  const std::wstring profile = JoinPath(kDefaultFolder, L"Profile");
+  ASSERT_TRUE(CreateDirectoryW(kOutside, nullptr));
+  WriteBytes(JoinPath(kOutside, c.canary), "canary");
+  std::wstring link = JoinPath(profile, L"Backup");
+  if (c.profileFolderIsTheLink) {
+    ASSERT_TRUE(DeleteFileW(JoinPath(profile, L"Profile1.cfg").c_str()));
+    ASSERT_TRUE(RemoveDirectoryW(profile.c_str()));
+    link = profile;
+  }
+  ASSERT_TRUE(MakeLink(link, kOutside));
+  ASSERT_EQ("canary", ReadBytes(JoinPath(link, c.canary))) << "the link does not lead there";
+  // This user's own copies, as Windows keeps them for a standard user, and another program's.
+  ASSERT_TRUE(SHCreateDirectoryExW(nullptr, VirtualProfile().c_str(), nullptr) == ERROR_SUCCESS);
+  WriteBytes(JoinPath(VirtualProfile(), L"Profile2.cfg"), "a user's own profile");
+  HKEY key;
+  for (const wchar_t* path : {kVirtualKey, kOtherVirtualKey}) {
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                             nullptr, &key, nullptr));
+    RegCloseKey(key);
+  }
+
+  ASSERT_TRUE(Uninstall(kDefaultFolder, L"/S /REMOVESETTINGS"));
+  ExpectProgramRemoved(kDefaultFolder);
+  EXPECT_EQ("canary", ReadBytes(JoinPath(kOutside, c.canary)));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kSettingsKey));
+  if (!c.profileFolderIsTheLink) {
+    EXPECT_FALSE(FileExists(JoinPath(profile, L"Profile1.cfg")));
+    EXPECT_TRUE(IsLink(link)) << "the link itself is the user's, not the program's";
+  }
+  EXPECT_FALSE(FileExists(JoinPath(VirtualProfile(), L"Profile2.cfg")));
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kVirtualKey));
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kOtherVirtualKey));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, UninstallWithLinks,
+    ::testing::Values(LinkCase{"LinkedFolderInsideTheProfiles", false, L"canary.txt"},
+                      LinkCase{"ProfileFolderReplacedByALink", true, L"Profile1.cfg"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The wizard a user clicks through, in each of its languages: welcome, folder, options,
 // progress, finish. Its pictures go into the user's guide.
