@@ -136,11 +136,10 @@ bool KeyExists(HKEY root, const std::wstring& key) {
   return true;
 }
 
-// Rights that let a holder change or remove an object (or its rights), files and keys alike.
+// Rights that let a holder change or remove a registry key (or its rights).
 constexpr ACCESS_MASK kChangingRights = GENERIC_WRITE | GENERIC_ALL | DELETE | WRITE_DAC |
                                         WRITE_OWNER | KEY_SET_VALUE | KEY_CREATE_SUB_KEY |
-                                        KEY_CREATE_LINK | FILE_WRITE_DATA | FILE_APPEND_DATA |
-                                        FILE_WRITE_EA | FILE_DELETE_CHILD | FILE_WRITE_ATTRIBUTES;
+                                        KEY_CREATE_LINK;
 
 // Users, Everyone, Authenticated Users, Interactive: the groups a standard user is in.
 bool IsUsersSid(PSID sid) {
@@ -183,7 +182,7 @@ std::vector<AceView> AcesOf(PACL dacl) {
   return aces;
 }
 
-// What users may do to an object that changes it, by the DACL (a missing DACL lets anyone do
+// What users may do to a key that changes it, by the DACL (a missing DACL lets anyone do
 // anything); every allowed entry of a users' group is counted.
 std::vector<std::wstring> UsersChangingRights(PACL dacl, bool present) {
   if (!present || dacl == nullptr) return {L"no DACL: everyone has every right"};
