@@ -53,8 +53,10 @@ RequestExecutionLevel admin
 ; The program folder: owned by the Administrators; SYSTEM and Administrators full control,
 ; Users read and execute, inherited by everything inside; nothing inherited from above.
 !define PROGRAM_FOLDER_SDDL "O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FRFX;;;BU)"
-; The same rights as a folder inside it inherits them (for Profile\ of an earlier installation).
+; The same rights as a folder and a file inside it inherit them (for Profile\ of an earlier
+; installation and the profiles in it).
 !define INHERITING_FOLDER_SDDL "O:BAD:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;FRFX;;;BU)"
+!define INHERITING_FILE_SDDL "O:BAD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;FRFX;;;BU)"
 ; The settings key's rights as it inherits them from Software: users read.
 !define INHERITING_KEY_SDDL "D:AI(A;CIID;KA;;;SY)(A;CIID;KA;;;BA)(A;CIID;KR;;;BU)"
 ; Where Windows keeps a standard user's own copies of the program's registry key.
@@ -193,30 +195,56 @@ FunctionEnd
 !insertmacro CLOSE_CONFIGURATOR ""
 !insertmacro CLOSE_CONFIGURATOR "un."
 
-;  Opens a folder without following a link and sets the given owner and rights on that very
-; folder (no walk through what it holds). $0 is the path in, "ok" or the cause out.
+; Opens a folder (or, with SetFileRights, a file with no other name) without following a link
+; and sets the given owner and rights on that very object, with no walk through what a folder
+; holds. Takes the path on top of the stack and the SDDL below it; leaves "ok" or the cause.
+Function SetFileRights
+  Push 0     ; the attributes to find: a plain file
+  Call SetObjectRights
+FunctionEnd
+
 Function SetFolderRights
-  Exch $0  ; path
+  Push 0x10  ; a folder
+  Call SetObjectRights
+FunctionEnd
+
+Function SetObjectRights
+  Exch $5  ; the attributes to find; below: path, SDDL
   Exch
-  Exch $1  ; SDDL
+  Exch $0  ; path
+  Exch 2
+  Exch $1  ; SDDL; the stack now holds the caller's $1, $5 and $0 from the top
   Push $2
   Push $3
   Push $4
-  Push $5
   ; READ_CONTROL | WRITE_DAC | WRITE_OWNER; FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT
   System::Call 'kernel32::CreateFileW(w r0, i 0x000E0000, i 7, p 0, i 3, i 0x02200000, p 0) i .r2'
   ${If} $2 = -1
     StrCpy $0 "cannot open"
     Goto done
   ${EndIf}
-  ; A link or a file in the folder's place is refused: nothing is set through it.
+  ; A link, or another kind of object in the place, is refused: nothing is set through it. So
+  ; is a file with a second name (a hard link to something else).
   System::Call 'kernel32::GetFileAttributesW(w r0) i .r3'
   IntOp $4 $3 & 0x410
   ${If} $3 = -1
-  ${OrIf} $4 <> 0x10
+  ${OrIf} $4 <> $5
     System::Call 'kernel32::CloseHandle(p r2)'
-    StrCpy $0 "not a folder"
+    StrCpy $0 "not what was expected"
     Goto done
+  ${EndIf}
+  ${If} $5 = 0
+    System::Alloc 52  ; BY_HANDLE_FILE_INFORMATION
+    Pop $4
+    System::Call 'kernel32::GetFileInformationByHandle(p r2, p r4) i .r3'
+    System::Call '*$4(i, i, i, i, i, i, i, i, i, i, i .r5)'  ; nNumberOfLinks after ten DWORDs
+    System::Free $4
+    ${If} $3 = 0
+    ${OrIf} $5 <> 1
+      System::Call 'kernel32::CloseHandle(p r2)'
+      StrCpy $0 "not a single file"
+      Goto done
+    ${EndIf}
   ${EndIf}
   System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w r1, i 1, *p .r4, p 0) i .r3'
   StrCpy $0 "cannot set"
@@ -230,11 +258,11 @@ Function SetFolderRights
   ${EndIf}
   System::Call 'kernel32::CloseHandle(p r2)'
   done:
-  Pop $5
   Pop $4
   Pop $3
   Pop $2
   Pop $1
+  Pop $5
   Exch $0
 FunctionEnd
 
@@ -412,6 +440,14 @@ Section "-Program"
     Push "$INSTDIR\Profile"
     Call SetFolderRights
     Pop $0
+    ${If} $0 == "ok"
+      ${For} $1 1 5
+        Push "${INHERITING_FILE_SDDL}"
+        Push "$INSTDIR\Profile\Profile$1.cfg"
+        Call SetFileRights
+        Pop $0
+      ${Next}
+    ${EndIf}
   ${EndIf}
   ; The key keeps only what it inherits from Software (users read); an earlier installation's
   ; grant goes. Windows puts the parent's inherited entries in place of the ones given here.
