@@ -2,13 +2,16 @@
 // the controls through the assignment menu, the key-combination dialog with keys from the
 // hook, the macro manager and the file picker; Apply; and presses that do what was chosen.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "config/default_profile.h"
 #include "config/profile_record.h"
 #include "config/registry_settings_store.h"
 #include "macros/macro_record.h"
@@ -81,6 +84,151 @@ void PointerTo(POINT screen) {
 }
 
 std::wstring Narrow16(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+
+// A block of memory in the process of a window, for the messages of the common controls,
+// whose structures another process must hand over in the control's own address space.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND window, size_t size) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (process_) base_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBlock() {
+    if (base_) VirtualFreeEx(process_, base_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+  bool ok() const { return base_ != nullptr; }
+  void* At(size_t offset) const { return static_cast<char*>(base_) + offset; }
+  LPARAM Param() const { return reinterpret_cast<LPARAM>(base_); }
+  void Write(size_t offset, const void* data, size_t size) const {
+    WriteProcessMemory(process_, At(offset), data, size, nullptr);
+  }
+  std::wstring ReadText(size_t offset, size_t units) const {
+    std::vector<wchar_t> text(units + 1, L'\0');
+    ReadProcessMemory(process_, At(offset), text.data(), units * sizeof(wchar_t), nullptr);
+    return text.data();
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* base_ = nullptr;
+};
+
+constexpr size_t kRemoteTextAt = 256;
+constexpr size_t kRemoteTextUnits = 260;
+
+// The text of an item of another process's tree view.
+std::wstring TreeItemText(HWND tree, HTREEITEM item) {
+  RemoteBlock block(tree, kRemoteTextAt + sizeof(wchar_t) * (kRemoteTextUnits + 1));
+  if (!block.ok()) return L"";
+  TVITEMW query{};
+  query.mask = TVIF_TEXT | TVIF_HANDLE;
+  query.hItem = item;
+  query.pszText = static_cast<wchar_t*>(block.At(kRemoteTextAt));
+  query.cchTextMax = kRemoteTextUnits;
+  block.Write(0, &query, sizeof(query));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(tree, TVM_GETITEMW, 0, block.Param(), SMTO_BLOCK, 5000, &ignored);
+  return block.ReadText(kRemoteTextAt, kRemoteTextUnits);
+}
+
+LRESULT SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, message, wParam, lParam, SMTO_BLOCK, 5000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+// The child of `parent` (the root when null) whose text is `text`, expanded first.
+HTREEITEM TreeChild(HWND tree, HTREEITEM parent, const std::wstring& text) {
+  HTREEITEM found = nullptr;
+  WaitUntil([&] {
+    if (parent) SendBounded(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(
+        parent ? SendBounded(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent))
+               : SendBounded(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    for (; item; item = reinterpret_cast<HTREEITEM>(
+                     SendBounded(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+      std::wstring t = TreeItemText(tree, item);
+      if (t == text) {
+        found = item;
+        return true;
+      }
+    }
+    return false;
+  }, kWait);
+  return found;
+}
+
+struct TipSearch {
+  DWORD process;
+  HWND button;
+  std::wstring text;
+};
+
+BOOL CALLBACK ReadButtonTip(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TipSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (owner != search->process || std::wstring(name) != TOOLTIPS_CLASSW) return TRUE;
+  RemoteBlock block(window, kRemoteTextAt + sizeof(wchar_t) * (kRemoteTextUnits + 1));
+  if (!block.ok()) return TRUE;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = search->button;
+  tool.uId = 1;
+  tool.lpszText = static_cast<wchar_t*>(block.At(kRemoteTextAt));
+  block.Write(0, &tool, sizeof(tool));
+  SendBounded(window, TTM_GETTEXTW, kRemoteTextUnits, block.Param());
+  search->text = block.ReadText(kRemoteTextAt, kRemoteTextUnits);
+  return search->text.empty();
+}
+
+// The tooltip text of a button of another process (each button has its own tooltip).
+std::wstring ToolTipText(HWND button) {
+  TipSearch search{0, button, L""};
+  GetWindowThreadProcessId(button, &search.process);
+  EnumWindows(ReadButtonTip, reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
+struct TreeSearch {
+  DWORD process;
+  HWND dialog;
+};
+
+BOOL CALLBACK FindTreeDialog(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TreeSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->process || !IsWindowVisible(window)) return TRUE;
+  if (!FindWindowExW(window, nullptr, WC_TREEVIEWW, nullptr)) return TRUE;
+  search->dialog = window;
+  return FALSE;
+}
+
+// The shell's folder browser of the process, once shown: a window holding a tree view.
+HWND WaitForFolderBrowser(DWORD process) {
+  TreeSearch search{process, nullptr};
+  WaitUntil([&] {
+    EnumWindows(FindTreeDialog, reinterpret_cast<LPARAM>(&search));
+    return search.dialog != nullptr;
+  }, kWait);
+  return search.dialog;
+}
+
+// Posts a marker to an edit behind everything posted to its thread so far and waits until
+// the thread handled it: the edit's modified flag turns over.
+bool WaitForPostedMessages(HWND edit) {
+  const bool modified = SendBounded(edit, EM_GETMODIFY, 0, 0) != 0;
+  Post(edit, EM_SETMODIFY, modified ? FALSE : TRUE);
+  return WaitUntil([&] { return (SendBounded(edit, EM_GETMODIFY, 0, 0) != 0) != modified; }, kWait);
+}
 
 class MousePage : public ::testing::Test {
  protected:
@@ -326,6 +474,86 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   pressed = Press(2);
   EXPECT_EQ("event", pressed.value("did", "")) << pressed.dump();
   EXPECT_TRUE(WaitForFile(program + L".ran", kWait));
+}
+
+TEST_F(MousePage, AFolderChosenWhileSwitchesAreTriedLandsOnTheProfileShown) {
+  ProfileRecord first = DefaultProfileRecord(u"First");
+  ProfileRecord second = DefaultProfileRecord(u"Second");
+  WriteProfileFile(DistVirtualDir(), 0, first);
+  WriteProfileFile(DistVirtualDir(), 1, second);
+  // Profile 2 follows the test program to the front.
+  ProfileTable table;
+  table.entries[0].active = 1;
+  table.entries[1].autoSwitch = 1;
+  table.entries[1].programName = u"t7testapp.exe";
+  WriteTable(table);
+  HWND main = StartAndRestore();
+  ASSERT_NE(main, nullptr);
+  HWND nameBox = GetDlgItem(main, 1000);
+  ASSERT_EQ(L"First", ControlText(nameBox));
+
+  Choose(main, 3, 131, 19);  // advanced: open a folder
+  HWND browser = WaitForFolderBrowser(app_.Id());
+  ASSERT_NE(browser, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(main)) << "the browser leaves the window usable";
+  Screenshot(nullptr, L"mouse_page_folder_browser");
+
+  // Profile button 2, pressed while the browser is up, switches nothing.
+  Click(main, {260, 452});
+  ASSERT_TRUE(WaitForPostedMessages(nameBox));
+  EXPECT_EQ(L"First", ControlText(nameBox));
+  // Nor does the tied program in front for three ticks of the switch timer.
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  Process game;
+  ASSERT_TRUE(game.Start(JoinPath(BinDir(), L"t7testapp.exe")));
+  HWND gameWindow = WaitForWindow(L"t7testapp.exe", kWait, true, game.Id());
+  ASSERT_NE(gameWindow, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == gameWindow; }, kWait));
+  bool stayedInFront = true;
+  WaitUntil([&] {
+    stayedInFront = stayedInFront && GetForegroundWindow() == gameWindow;
+    return false;
+  }, 3 * 1300);
+  EXPECT_TRUE(stayedInFront);
+  EXPECT_TRUE(MouseLog().empty());
+  EXPECT_EQ(L"First", ControlText(nameBox));
+  game.Terminate();
+  ASSERT_TRUE(WaitForWindowGone(L"t7testapp.exe", kWait));
+
+  // C:\windows, chosen in the tree.
+  HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+  ASSERT_NE(tree, nullptr);
+  HTREEITEM desktop = TreeChild(tree, nullptr, L"Desktop");
+  ASSERT_NE(desktop, nullptr);
+  HTREEITEM computer = TreeChild(tree, desktop, L"My Computer");
+  ASSERT_NE(computer, nullptr);
+  HTREEITEM drive = TreeChild(tree, computer, L" (C:)");  // a drive without a label
+  ASSERT_NE(drive, nullptr);
+  HTREEITEM windows = TreeChild(tree, drive, L"windows");
+  ASSERT_NE(windows, nullptr);
+  SendBounded(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(windows));
+  Post(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }, kWait));
+
+  EXPECT_EQ(L"First", ControlText(nameBox));
+  // The function button's tooltip shows the new label, as its caption does.
+  HWND button = ChildAt(main, ButtonPoint(3));
+  ASSERT_NE(button, main);
+  EXPECT_TRUE(WaitUntil([&] { return ToolTipText(button) == L"C:\\windows"; }, kWait))
+      << std::string(ToolTipText(button).begin(), ToolTipText(button).end());
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  Click(main, kApplyButton);
+  ASSERT_TRUE(WaitUntil(RateCommand0101InLogText, kWait));
+  ASSERT_TRUE(WaitForWindowGone(kProgressTitle, kWait));
+  ProfileRecord saved = SavedProfile();
+  EXPECT_EQ(u"First", saved.profileName);
+  EXPECT_EQ(19u, saved.buttons[3].functionCode);
+  EXPECT_EQ(u"C:\\windows", saved.buttons[3].function.path);
+  EXPECT_EQ(u"C:\\windows", saved.buttons[3].label);
+  const std::string map = json::parse(Vmouse(L"state").out, nullptr, false)["buttonMap"].get<std::string>();
+  EXPECT_EQ("0600f300", map.substr(4 * 8, 8));  // slot 3 is the map's fifth word
+  EXPECT_EQ(1u, ReadTable().entries[0].active);
+  EXPECT_EQ(0u, ReadTable().entries[1].active);
 }
 
 TEST_F(MousePage, UnpluggingClosesTheComboDialogAndTheManagerWithoutChange) {
