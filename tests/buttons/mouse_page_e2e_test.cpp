@@ -362,14 +362,26 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   PickInMenu(main, 4, 0, -1);
   HWND combo = WaitShown(kComboTitle);
   ASSERT_NE(combo, nullptr);
-  // Enter, Esc and Space typed into the dialog do not close it.
+  SendKeys({VK_LCONTROL, 'C'}, true);
+  WaitUntil([] { return false; }, 500);  // the hook's keys are handled
+  // Two clicks on Ctrl untick and tick it again and leave it the focus. Enter, Esc and Space
+  // typed then reach that button: none closes the dialog, and Space does not press it.
+  const POINT ctrlAt{67, 61};
+  HWND ctrl = ChildAt(combo, ctrlAt);
+  ASSERT_NE(ctrl, combo);
+  Click(combo, ctrlAt);
+  Click(combo, ctrlAt);
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof(thread);
+  ASSERT_TRUE(WaitUntil([&] {
+    return GetGUIThreadInfo(GetWindowThreadProcessId(combo, nullptr), &thread) && thread.hwndFocus == ctrl;
+  }, kWait));
   for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE), WPARAM(VK_SPACE)}) {
     LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
-    Post(combo, WM_KEYDOWN, key, scan | 1);
-    Post(combo, WM_KEYUP, key, scan | 0xC0000001);
+    Post(ctrl, WM_KEYDOWN, key, scan | 1);
+    Post(ctrl, WM_KEYUP, key, scan | 0xC0000001);
   }
-  SendKeys({VK_LCONTROL, 'C'}, true);
-  WaitUntil([] { return false; }, 500);  // the hook's keys and the posted ones are handled
+  ASSERT_TRUE(WaitForPostedMessages(GetDlgItem(main, 1000)));
   ASSERT_TRUE(IsWindowVisible(combo));
   Screenshot(combo, L"combo_dialog_ctrl_c");
   Click(combo, {293, 168});  // OK
@@ -554,6 +566,38 @@ TEST_F(MousePage, AFolderChosenWhileSwitchesAreTriedLandsOnTheProfileShown) {
   EXPECT_EQ("0600f300", map.substr(4 * 8, 8));  // slot 3 is the map's fifth word
   EXPECT_EQ(1u, ReadTable().entries[0].active);
   EXPECT_EQ(0u, ReadTable().entries[1].active);
+}
+
+TEST_F(MousePage, TheManagerPreselectsTheSlotsRowOnlyWhenItsListHasOne) {
+  StoreMacros(25);
+  struct Case {
+    int slot;
+    uint32_t position;
+    LRESULT selected;  // the list's row, LB_ERR for none
+  };
+  const Case cases[] = {{2, 3, 2}, {3, 21, 20}, {4, 26, LB_ERR}, {6, 0, LB_ERR}};
+  ProfileRecord profile = DefaultProfileRecord(u"Profile 1");
+  for (const Case& c : cases) {
+    if (c.position == 0) continue;
+    profile.buttons[c.slot].functionCode = 6;
+    profile.buttons[c.slot].macroPosition = c.position;
+    profile.buttons[c.slot].label = u"A macro";
+  }
+  WriteProfileFile(DistVirtualDir(), 0, profile);
+  HWND main = StartAndRestore();
+  ASSERT_NE(main, nullptr);
+  for (const Case& c : cases) {
+    Choose(main, c.slot, 132, 6);
+    HWND manager = WaitShown(kManagerTitle);
+    ASSERT_NE(manager, nullptr) << c.position;
+    HWND list = GetDlgItem(manager, 10001);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(25, SendMessageW(list, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(c.selected, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "position " << c.position;
+    if (c.position == 21) Screenshot(manager, L"macro_manager_row_21");
+    Post(manager, WM_CLOSE);
+    ASSERT_TRUE(WaitForWindowGone(kManagerTitle, kWait));
+  }
 }
 
 TEST_F(MousePage, UnpluggingClosesTheComboDialogAndTheManagerWithoutChange) {
