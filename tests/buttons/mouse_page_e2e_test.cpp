@@ -316,16 +316,7 @@ class MousePage : public ::testing::Test {
 
   HWND WaitShown(const wchar_t* title) { return WaitForWindow(title, kWait, true, app_.Id()); }
 
-  static ProfileRecord SavedProfile() {
-    HANDLE f = CreateFileW(Dist(L"Profile\\Profile1.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    std::vector<uint8_t> bytes(kProfileFileSize);
-    DWORD read = 0;
-    ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(f);
-    bytes.resize(read);
-    return DecodeProfileRecord(bytes);
-  }
+  static ProfileRecord SavedProfile() { return ReadProfileFile(DistVirtualDir(), 0); }
 
   Process host_;
   Process app_;

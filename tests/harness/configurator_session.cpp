@@ -189,6 +189,17 @@ void WriteProfileFile(const std::wstring& folder, int index, const ProfileRecord
   CloseHandle(f);
 }
 
+ProfileRecord ReadProfileFile(const std::wstring& folder, int index) {
+  std::wstring path = JoinPath(JoinPath(folder, L"Profile"), L"Profile" + std::to_wstring(index + 1) + L".cfg");
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  std::vector<uint8_t> bytes(kProfileFileSize);
+  DWORD read = 0;
+  ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(f);
+  bytes.resize(read);
+  return DecodeProfileRecord(bytes);
+}
+
 void DeleteProfileFiles(const std::wstring& folder) {
   std::wstring profiles = JoinPath(folder, L"Profile");
   for (int i = 1; i <= 5; ++i) {

@@ -77,6 +77,8 @@ bool HasPages(HWND main);
 // The profile file for entry `index` (0-based) in `folder`'s Profile folder, written with the
 // core's own codec (and a closing zero byte).
 void WriteProfileFile(const std::wstring& folder, int index, const ProfileRecord& record);
+// That profile file read back with the core's own codec (bytes it lacks read as zero).
+ProfileRecord ReadProfileFile(const std::wstring& folder, int index);
 // Deletes Profile1.cfg..Profile5.cfg of `folder`'s Profile folder; DeleteProfileFolder then
 // removes the (then empty) folder too.
 void DeleteProfileFiles(const std::wstring& folder);
