@@ -591,6 +591,45 @@ TEST_F(MousePage, TheManagerPreselectsTheSlotsRowOnlyWhenItsListHasOne) {
   }
 }
 
+TEST_F(MousePage, AMarkerLightsWhileThePointerIsOnItsButtonAndTheWindowInFront) {
+  const Pixels normal = ProgramPicture(135);
+  const Pixels pressed = ProgramPicture(134);
+  ASSERT_EQ(822, normal.width);
+  constexpr RECT kMarker2 = {433, 122, 463, 152};
+  auto markerShows = [&](HWND main, const Pixels& look) {
+    return WaitUntil([&] { return ShowsPictureAt(main, look, kMarker2, {0, kPageTop}); }, 5000);
+  };
+  HWND main = StartAndRestore();
+  ASSERT_NE(main, nullptr);
+  SetForegroundWindow(main);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }, kWait));
+  const POINT away{60, kPageTop + 300};
+  MovePointer(main, away);
+  EXPECT_TRUE(markerShows(main, normal));
+  MovePointer(main, ButtonPoint(2));
+  EXPECT_TRUE(markerShows(main, pressed)) << "the pointer on function button 2";
+  MovePointer(main, away);
+  EXPECT_TRUE(markerShows(main, normal)) << "the pointer gone";
+
+  // Another program in front: the pointer on the button lights nothing for five ticks of the
+  // 200 ms timer, until the window is in front again.
+  Process other;
+  ASSERT_TRUE(other.Start(JoinPath(BinDir(), L"t7testapp.exe")));
+  HWND otherWindow = WaitForWindow(L"t7testapp.exe", kWait, true, other.Id());
+  ASSERT_NE(otherWindow, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == otherWindow; }, kWait));
+  MovePointer(main, ButtonPoint(2));
+  bool stayedDark = true;
+  WaitUntil([&] {
+    stayedDark = stayedDark && ShowsPictureAt(main, normal, kMarker2, {0, kPageTop});
+    return false;
+  }, 5 * 200);
+  EXPECT_TRUE(stayedDark);
+  EXPECT_EQ(otherWindow, GetForegroundWindow());
+  SetForegroundWindow(main);
+  EXPECT_TRUE(markerShows(main, pressed)) << "the window in front again";
+}
+
 TEST_F(MousePage, UnpluggingClosesTheComboDialogAndTheManagerWithoutChange) {
   StoreMacros(3);
   HWND main = StartAndRestore();
