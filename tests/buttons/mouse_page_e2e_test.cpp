@@ -630,6 +630,38 @@ TEST_F(MousePage, AMarkerLightsWhileThePointerIsOnItsButtonAndTheWindowInFront) 
   EXPECT_TRUE(markerShows(main, pressed)) << "the window in front again";
 }
 
+TEST_F(MousePage, WithoutTheMenuLibraryOrItsExportsThePageClosesItself) {
+  struct Case {
+    const char* what;
+    const wchar_t* corvelFrom;  // the file put in Corvel.dll's place, nullptr for none
+  };
+  const Case cases[] = {{"no Corvel.dll", nullptr}, {"a Corvel.dll without its exports", L"Tessor.dll"}};
+  const std::wstring copy = JoinPath(BinDir(), L"mouse-page-copy");
+  for (const Case& c : cases) {
+    RunCaptured(L"C:\\windows\\system32\\cmd.exe", L"/c rmdir /s /q \"" + copy + L"\"");
+    CapturedRun copied = RunCaptured(L"C:\\windows\\system32\\xcopy.exe",
+                                     L"\"" + DistVirtualDir() + L"\" \"" + copy + L"\\\" /E /I /Q /Y");
+    ASSERT_TRUE(FileExists(JoinPath(copy, L"T7Mouse.exe"))) << copied.out;
+    const std::wstring corvel = JoinPath(copy, L"Corvel.dll");
+    ASSERT_TRUE(DeleteFileW(corvel.c_str()));
+    if (c.corvelFrom) {
+      ASSERT_TRUE(CopyFileW(JoinPath(copy, c.corvelFrom).c_str(), corvel.c_str(), FALSE));
+    }
+
+    ASSERT_TRUE(app_.Start(JoinPath(copy, L"T7Mouse.exe"))) << c.what;
+    HWND main = WaitForTrayStart(app_);
+    ASSERT_NE(main, nullptr) << c.what;
+    ASSERT_TRUE(RestoreFromTray(main)) << c.what;
+    // The window shows the mouse page's place empty; its other pages are there.
+    EXPECT_TRUE(WaitUntil([&] { return ChildAt(main, ButtonPoint(0)) == main; }, kWait)) << c.what;
+    EXPECT_TRUE(HasPages(main)) << c.what;
+    Screenshot(main, L"mouse_page_without_menu_library");
+    app_.Terminate();
+    KillProcesses(L"T7Mouse.exe");
+  }
+  RunCaptured(L"C:\\windows\\system32\\cmd.exe", L"/c rmdir /s /q \"" + copy + L"\"");
+}
+
 TEST_F(MousePage, UnpluggingClosesTheComboDialogAndTheManagerWithoutChange) {
   StoreMacros(3);
   HWND main = StartAndRestore();
