@@ -411,6 +411,11 @@ void CT9MouseDlg::OnCommandFrom(HWND control) {
   } else {
     for (size_t k = 0; k < profileButtons_.size(); ++k) {
       if (control != profileButtons_[k].Handle()) continue;
+      // A dialog's choice lands on the profile shown when it opened.
+      if (ModalWindowOpen()) {
+        MarkActiveProfile(profiles_.ActiveIndex());
+        return;
+      }
       MarkActiveProfile(k);
       if (!profiles_.SwitchProfile(k, *this, nullptr)) MarkActiveProfile(profiles_.ActiveIndex());
     }

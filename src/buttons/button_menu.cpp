@@ -154,27 +154,35 @@ ChoiceOutcome ApplyMenuChoice(const AssignmentTarget& target, int slot,
                               uint32_t item, uint32_t group) {
   if (slot < 0 || slot >= static_cast<int>(kSlotCount)) return ChoiceOutcome::Ignored;
   const size_t s = static_cast<size_t>(slot);
-  if (!SlotHoldsLeftClickElsewhere(target.profile, s)) {
-    target.prompts.ShowInformation(target.owner, LanguageText(u"str_msg1"), false);
+  auto refuse = [&](std::u16string_view key) {
+    target.prompts.ShowInformation(target.owner, LanguageText(key), false);
     return ChoiceOutcome::Refused;
-  }
-  ButtonSlot& button = target.profile.buttons[s];
-  uint32_t& macroId = target.entry.macroIds[s];
+  };
+  if (!SlotHoldsLeftClickElsewhere(target.shown().profile, s)) return refuse(u"str_msg1");
+  // The profile a dialog's choice lands on, asked once the dialog is done; the left click
+  // must stay on another control of that one.
+  auto landing = [&]() -> std::optional<ShownProfile> {
+    ShownProfile shown = target.shown();
+    if (!SlotHoldsLeftClickElsewhere(shown.profile, s)) return std::nullopt;
+    return shown;
+  };
 
   // A macro keeps its id and row; every other function clears them.
-  auto assignMacro = [&](uint32_t id, uint32_t position) {
+  auto assignMacro = [&](const ShownProfile& shown, uint32_t id, uint32_t position) {
     std::optional<MacroRecord> macro = target.macros.LoadMacro(id);
     if (!macro) return ChoiceOutcome::Unchanged;
+    ButtonSlot& button = shown.profile.buttons[s];
     button.functionCode = kFunctionMacro;
-    macroId = id;
+    shown.entry.macroIds[s] = id;
     button.macroPosition = position;
     button.label = macro->name;
     return ChoiceOutcome::Assigned;
   };
-  auto assign = [&](uint32_t code, std::u16string label) {
+  auto assign = [&](const ShownProfile& shown, uint32_t code, std::u16string label) {
+    ButtonSlot& button = shown.profile.buttons[s];
     button.functionCode = code;
     button.label = std::move(label);
-    macroId = 0;
+    shown.entry.macroIds[s] = 0;
     button.macroPosition = 0;
     return ChoiceOutcome::Assigned;
   };
@@ -183,18 +191,22 @@ ChoiceOutcome ApplyMenuChoice(const AssignmentTarget& target, int slot,
     case kGroupCombo: {
       std::optional<FunctionRecord> combo = target.dialogs.RunComboDialog();
       if (!combo) return ChoiceOutcome::Unchanged;
-      button.function = *combo;
-      return assign(kFunctionCombo, KeyComboText(*combo, true, target.layout));
+      std::optional<ShownProfile> shown = landing();
+      if (!shown) return refuse(u"str_msg1");
+      shown->profile.buttons[s].function = *combo;
+      return assign(*shown, kFunctionCombo, KeyComboText(*combo, true, target.layout));
     }
     case kGroupMacro: {
       if (item == kItemMoreMacros) {
         std::optional<MacroManagerChoice> chosen =
-            target.dialogs.RunMacroManager(button.macroPosition);
+            target.dialogs.RunMacroManager(target.shown().profile.buttons[s].macroPosition);
         if (!chosen) return ChoiceOutcome::Unchanged;
-        return assignMacro(chosen->id, chosen->position);
+        std::optional<ShownProfile> shown = landing();
+        if (!shown) return refuse(u"str_msg1");
+        return assignMacro(*shown, chosen->id, chosen->position);
       }
       if (item < 1 || item > kMenuListedMacros) return ChoiceOutcome::Ignored;
-      return assignMacro(macroIds[item], item);
+      return assignMacro(target.shown(), macroIds[item], item);
     }
     case kGroupAdvance: {
       const uint8_t kind = ActionKindForItem(item);
@@ -203,18 +215,23 @@ ChoiceOutcome ApplyMenuChoice(const AssignmentTarget& target, int slot,
       std::optional<std::u16string> path =
           file ? target.dialogs.PickFile(*file) : target.dialogs.PickFolder();
       if (!path) return ChoiceOutcome::Unchanged;
+      // Kept, it would be cut at the next load; the slot would then run another path.
+      if (path->size() > kLongestSlotPath) return refuse(u"str_path_too_long");
+      std::optional<ShownProfile> shown = landing();
+      if (!shown) return refuse(u"str_msg1");
+      ButtonSlot& button = shown->profile.buttons[s];
       button.function.actionWord = MakeActionWord(kind, static_cast<uint8_t>(s));
       button.function.path = *path;
-      return assign(kFunctionAction, *path);
+      return assign(*shown, kFunctionAction, *path);
     }
     case kGroupBaseFunctions:
     case kGroupMouseFunctions:
     case kGroupMedia:
     case kGroupScreenshot:
     case kGroupWin8:
-      return assign(item, GetFunctionLabel(item));
+      return assign(target.shown(), item, GetFunctionLabel(item));
     default:
-      return assign(group, GetFunctionLabel(group));
+      return assign(target.shown(), group, GetFunctionLabel(group));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,16 +84,27 @@ const FilePickRequest* FilePickForItem(uint32_t item);
 // What a path item stores: the action kind of item 128..131, 0 for any other.
 uint8_t ActionKindForItem(uint32_t item);
 
+// The longest path a slot keeps: its fixed field holds one unit more, for the terminator.
+inline constexpr size_t kLongestSlotPath = kStringUnits - 1;
+
 enum class ChoiceOutcome {
   Ignored,   // no slot's menu was open, or the choice names nothing
-  Refused,   // no other slot keeps the left click: str_msg1 shown, nothing changed
+  Refused,   // the choice cannot be kept (no other slot keeps the left click, str_msg1; or
+             // a path longer than the slot holds, str_path_too_long): shown, nothing changed
   Unchanged, // the dialog was cancelled or the macro does not load
   Assigned,  // the slot has its new function and label
 };
 
-struct AssignmentTarget {
+// The record of the profile shown now and its table entry (which keeps the slots' macro ids).
+struct ShownProfile {
   ProfileRecord& profile;
-  ProfileEntry& entry;  // keeps the slot's macro id
+  ProfileEntry& entry;
+};
+
+struct AssignmentTarget {
+  // Asked before the choice and again after each dialog returns: a dialog's modal loop runs
+  // the window's other messages meanwhile, so the choice is written where it lands then.
+  std::function<ShownProfile()> shown;
   CMacroStore& macros;
   const KeyboardLayout& layout;
   AssignmentDialogs& dialogs;

@@ -163,12 +163,14 @@ void CButtonDlg::OpenMenu(int slot) {
 }
 
 void CButtonDlg::OnMenuChoice(uint32_t item, uint32_t group) {
+  // A choice that comes while one of the page's dialogs is up has no menu behind it.
+  if (busy_) return;
   const int slot = currentSlot_;
   Dialogs dialogs(*this);
-  const AssignmentTarget target{context_.profiles.Active(), context_.profiles.ActiveEntry(),
-                                context_.macros,           layout_,
-                                dialogs,                   context_.prompts,
-                                TopWindow()};
+  ProfileManager& profiles = context_.profiles;
+  const AssignmentTarget target{
+      [&profiles] { return ShownProfile{profiles.Active(), profiles.ActiveEntry()}; },
+      context_.macros, layout_, dialogs, context_.prompts, TopWindow()};
   if (ApplyMenuChoice(target, slot, menu_.macroIds, item, group) == ChoiceOutcome::Assigned) {
     ShowLabel(static_cast<size_t>(slot));
   }

@@ -71,14 +71,21 @@ std::optional<std::u16string> Win32PathPicker::PickFile(const FilePickRequest& r
 
 std::optional<std::u16string> Win32PathPicker::PickFolder() {
   ComApartment com;
-  BROWSEINFOW info{};  // no owner, title or flags
+  // Owned by the main window, so that the window waits for it like for any other dialog.
+  BROWSEINFOW info{};
+  info.hwndOwner = owner_;
+  info.ulFlags = BIF_RETURNONLYFSDIRS;  // OK only on a folder that has a path
   PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&info);
   if (!folder) return std::nullopt;
-  wchar_t path[MAX_PATH] = {};
-  const bool ok = SHGetPathFromIDListW(folder, path) != 0;
+  // The whole path, however long: one too long for the slot is refused where it is chosen,
+  // not dropped here.
+  PWSTR path = nullptr;
+  const bool ok = SUCCEEDED(SHGetNameFromIDList(folder, SIGDN_FILESYSPATH, &path)) && path;
   CoTaskMemFree(folder);
   if (!ok) return std::nullopt;
-  return win::Utf16(path);
+  std::u16string chosen = win::Utf16(path);
+  CoTaskMemFree(path);
+  return chosen;
 }
 
 }  // namespace t7

@@ -54,9 +54,13 @@ bool CDlgMacro::OnInitDialog() {
   for (const MacroListEntry& macro : macros_.EnumMacros()) {
     list_.AddRow(macro.id, win::Wide(macro.name), 0, false);
   }
-  // Adding selects each new row; the list starts at its top unless a row is preselected.
+  // Adding selects each new row; the list starts at its top with no row selected unless the
+  // position names one of its rows.
   SendMessageW(list_.Handle(), LB_SETTOPINDEX, 0, 0);
-  SendMessageW(list_.Handle(), LB_SETCURSEL, static_cast<WPARAM>(initialPosition) - 1, 0);
+  SendMessageW(list_.Handle(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  if (initialPosition >= 1 && initialPosition <= static_cast<uint32_t>(list_.RowCount())) {
+    SendMessageW(list_.Handle(), LB_SETCURSEL, initialPosition - 1, 0);
+  }
   return true;
 }
 

@@ -49,6 +49,9 @@ RECT SwatchRect(size_t k) {
 constexpr ColourChannel kSliderChannels[3] = {ColourChannel::Red, ColourChannel::Green,
                                               ColourChannel::Blue};
 
+// Posted to itself behind the changes of a fill of the edits.
+constexpr UINT WM_EDITS_FILLED = WM_APP + 0x31;
+
 }  // namespace
 
 CLedSetDlg::CLedSetDlg(const PageContext& context)
@@ -129,12 +132,17 @@ void CLedSetDlg::ShowCustomColour() {
 }
 
 void CLedSetDlg::FillEdits() {
+  bool rewritten = false;
   for (size_t i = 0; i < kLightingEditCount; ++i) {
     std::wstring text = std::to_wstring(editValues_[i]);
-    // Each rewrite comes back as a change of its own; an edit that already shows its value
-    // is left alone.
-    if (edits_[i].Text() != text) SetWindowTextW(edits_[i].Handle(), text.c_str());
+    // Each rewrite comes back as a change of its own, read as none; an edit that already
+    // shows its value is left alone.
+    if (edits_[i].Text() == text) continue;
+    SetWindowTextW(edits_[i].Handle(), text.c_str());
+    rewritten = true;
   }
+  typed_ = {};
+  if (rewritten && PostMessageW(hwnd_, WM_EDITS_FILLED, 0, 0)) ++fillsUnderway_;
 }
 
 void CLedSetDlg::OnCommandFrom(HWND control) {
@@ -171,11 +179,15 @@ void CLedSetDlg::OnSliderMoved(int sliderId, uint32_t position) {
 
 void CLedSetDlg::OnEditChanged(int editId) {
   int index = editId - kFirstEditId;
-  if (refusing_ || index < 0 || index >= static_cast<int>(kLightingEditCount)) return;
+  if (refusing_ || fillsUnderway_ > 0 || index < 0 || index >= static_cast<int>(kLightingEditCount)) {
+    return;
+  }
+  typed_[static_cast<size_t>(index)] = true;
   LightingEditTexts texts;
   for (size_t i = 0; i < kLightingEditCount; ++i) texts[i] = win::Utf16(edits_[i].Text());
   auto sender = static_cast<LightingEdit>(index);
-  std::optional<EditRefusal> refusal = TakeEditChange(Profile(), texts, editValues_, sender);
+  std::optional<EditRefusal> refusal =
+      TakeEditChange(Profile(), texts, typed_, editValues_, sender);
   if (index < 3) ShowCustomColour();
   if (!refusal) return;
   // The framework's own message for a value it cannot take; then the edit it could not read
@@ -215,6 +227,9 @@ bool CLedSetDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
       return true;
     case kEditChangedMessage:
       OnEditChanged(static_cast<int>(lParam));
+      return true;
+    case WM_EDITS_FILLED:
+      if (fillsUnderway_ > 0) --fillsUnderway_;
       return true;
     case WM_LBUTTONDOWN:
       if (OnLeftButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return true;

@@ -48,6 +48,11 @@ class CLedSetDlg : public SettingsPage {
   CGDIBitmapBtn speedUp_;
   CGDIBitmapBtn speedDown_;
   LightingEditValues editValues_{};
+  // The edits the user typed into since the page last filled them.
+  LightingEditsTyped typed_{};
+  // The page's own rewrites of the edits whose changes are still on their way: every edit
+  // posts its changes, and the page's marker posted behind them tells when they are through.
+  int fillsUnderway_ = 0;
   bool created_ = false;
   // The refusal message is up; edit changes that arrive meanwhile are not read again, so that
   // one refusal shows one message.

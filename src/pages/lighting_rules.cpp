@@ -67,8 +67,10 @@ std::optional<long long> ParseEditInteger(std::u16string_view text) {
 }
 
 std::optional<EditRefusal> ReadLightingEdits(const LightingEditTexts& texts,
+                                             const LightingEditsTyped& typed,
                                              LightingEditValues& values) {
   for (size_t i = 0; i < kLightingEditCount; ++i) {
+    if (!typed[i]) continue;
     auto edit = static_cast<LightingEdit>(i);
     NumberRange range = EditAcceptedRange(edit);
     std::optional<long long> number = ParseEditInteger(texts[i]);
@@ -115,8 +117,10 @@ void PickStripColour(ProfileRecord& record, uint32_t pixel) {
 }
 
 std::optional<EditRefusal> TakeEditChange(ProfileRecord& record, const LightingEditTexts& texts,
-                                          LightingEditValues& values, LightingEdit sender) {
-  std::optional<EditRefusal> refusal = ReadLightingEdits(texts, values);
+                                          LightingEditsTyped typed, LightingEditValues& values,
+                                          LightingEdit sender) {
+  typed[static_cast<size_t>(sender)] = true;
+  std::optional<EditRefusal> refusal = ReadLightingEdits(texts, typed, values);
   auto value = static_cast<uint32_t>(values[static_cast<size_t>(sender)]);
   switch (sender) {
     case LightingEdit::Red:

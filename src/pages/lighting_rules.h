@@ -66,9 +66,15 @@ struct EditRefusal {
   bool operator==(const EditRefusal&) const = default;
 };
 
-// Reads the texts into `values` in edit order; stops at the first edit that holds no integer
-// or one outside its accepted range, leaving that edit's value and the later ones untouched.
+// Which edits hold text the user typed since the page last filled them from the profile.
+using LightingEditsTyped = std::array<bool, kLightingEditCount>;
+
+// Reads the typed edits' texts into `values` in edit order; stops at the first typed edit
+// that holds no integer or one outside its accepted range, leaving that edit's value and the
+// later ones untouched. An edit that shows what the page filled in keeps its value unread:
+// a value loaded from a profile is never refused, only what the user typed.
 std::optional<EditRefusal> ReadLightingEdits(const LightingEditTexts& texts,
+                                             const LightingEditsTyped& typed,
                                              LightingEditValues& values);
 
 // The message shown for a refusal: "Enter an integer." or "Enter an integer between %1 and
@@ -85,11 +91,12 @@ void MoveColourSlider(ProfileRecord& record, ColourChannel channel, uint32_t pos
 // The colour strip's pixel under the pointer becomes the custom colour, in use.
 void PickStripColour(ProfileRecord& record, uint32_t pixel);
 
-// An edit changed: the five edits are read (see ReadLightingEdits); then the value of the
-// edit that sent the change is taken into the profile (a colour byte leaves the colour source
-// as it is). Returns the refusal when the reading stopped.
+// The user changed the edit `sender`: the five edits are read (see ReadLightingEdits, the
+// sender counting as typed); then the sender's value is taken into the profile (a colour byte
+// leaves the colour source as it is). Returns the refusal when the reading stopped.
 std::optional<EditRefusal> TakeEditChange(ProfileRecord& record, const LightingEditTexts& texts,
-                                          LightingEditValues& values, LightingEdit sender);
+                                          LightingEditsTyped typed, LightingEditValues& values,
+                                          LightingEdit sender);
 
 // The mode the buttons at the page's layout places stand for (upper left, upper right, lower
 // left, lower right).

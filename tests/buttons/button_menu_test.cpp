@@ -264,6 +264,8 @@ struct DialogCalls {
   std::optional<std::u16string> path;
   uint32_t managerPosition = 999;
   std::vector<FilePickRequest> files;
+  // What happens elsewhere while a dialog is up.
+  std::function<void()> meanwhile = [] {};
 };
 
 class ScriptedDialogs final : public AssignmentDialogs {
@@ -271,20 +273,24 @@ class ScriptedDialogs final : public AssignmentDialogs {
   explicit ScriptedDialogs(DialogCalls& calls) : calls_(calls) {}
   std::optional<FunctionRecord> RunComboDialog() override {
     calls_.log.push_back("combo");
+    calls_.meanwhile();
     return calls_.combo;
   }
   std::optional<MacroManagerChoice> RunMacroManager(uint32_t initialPosition) override {
     calls_.log.push_back("manager");
     calls_.managerPosition = initialPosition;
+    calls_.meanwhile();
     return calls_.manager;
   }
   std::optional<std::u16string> PickFile(const FilePickRequest& request) override {
     calls_.log.push_back("file");
     calls_.files.push_back(request);
+    calls_.meanwhile();
     return calls_.path;
   }
   std::optional<std::u16string> PickFolder() override {
     calls_.log.push_back("folder");
+    calls_.meanwhile();
     return calls_.path;
   }
 
@@ -309,6 +315,8 @@ class ChoiceTest : public MenuTest {
     s3.function.key = 0x43;
     s3.function.comboWord = 0x00060100;
     entry_.macroIds[3] = 0x777;
+    shownProfile_ = &profile_;
+    shownEntry_ = &entry_;
     StoreMacros(25);
   }
 
@@ -317,11 +325,15 @@ class ChoiceTest : public MenuTest {
     return ApplyMenuChoice(Target(), slot, menu.macroIds, item, group);
   }
   AssignmentTarget Target() {
-    return {profile_, entry_, macros_, layout_, dialogs_, messages_, nullptr};
+    return {[this] { return ShownProfile{*shownProfile_, *shownEntry_}; }, macros_, layout_,
+            dialogs_, messages_, nullptr};
   }
 
   ProfileRecord profile_;
   ProfileEntry entry_;
+  // The profile the window shows; a switch points these elsewhere.
+  ProfileRecord* shownProfile_ = &profile_;
+  ProfileEntry* shownEntry_ = &entry_;
   UsKeyboardLayout layout_;
   DialogCalls calls_;
   ScriptedDialogs dialogs_{calls_};
@@ -400,6 +412,107 @@ TEST_F(ChoiceTest, PathItemsStoreTheActionWordAndPathOfSlotThree) {
     EXPECT_EQ(0u, s.macroPosition);
     EXPECT_EQ(0u, entry_.macroIds[3]);
   }
+}
+
+TEST_F(ChoiceTest, APathLongerThanTheSlotHoldsIsRefusedWithAMessage) {
+  struct Case {
+    uint32_t item;
+    size_t units;
+    ChoiceOutcome outcome;
+  };
+  // The slot's field holds 260 units with the terminator: 259 fit, 260 do not.
+  const Case cases[] = {
+      {128, 259, ChoiceOutcome::Assigned}, {128, 260, ChoiceOutcome::Refused},
+      {129, 300, ChoiceOutcome::Refused},  {130, 260, ChoiceOutcome::Refused},
+      {131, 259, ChoiceOutcome::Assigned}, {131, 260, ChoiceOutcome::Refused},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SetLanguageText(u"str_path_too_long", u"Path too long");
+    const std::u16string path = u"C:\\" + std::u16string(c.units - 3, u'x');
+    calls_.path = path;
+    const ProfileRecord profileBefore = profile_;
+    const ProfileEntry entryBefore = entry_;
+    EXPECT_EQ(c.outcome, Choose(3, c.item, 19)) << c.item << " " << c.units;
+    if (c.outcome == ChoiceOutcome::Assigned) {
+      EXPECT_EQ(path, profile_.buttons[3].function.path) << c.item;
+      EXPECT_EQ(path, profile_.buttons[3].label) << c.item;
+      EXPECT_TRUE(messages_.infos.empty()) << c.item;
+    } else {
+      EXPECT_EQ(profileBefore, profile_) << c.item << " " << c.units;
+      EXPECT_EQ(entryBefore, entry_) << c.item << " " << c.units;
+      EXPECT_EQ(std::vector<std::u16string>{u"Path too long"}, messages_.infos) << c.item;
+    }
+  }
+}
+
+TEST_F(ChoiceTest, ADialogsChoiceLandsOnTheProfileShownWhenItReturns) {
+  // While a dialog is up the window switches to a second profile; what the dialog returns
+  // is written there, and the first profile and its entry keep what they had.
+  ProfileRecord second = DefaultProfileRecord(u"");
+  ProfileEntry secondEntry;
+  second.buttons[3].functionCode = 6;
+  second.buttons[3].label = u"Second's macro";
+  second.buttons[3].macroPosition = 9;
+  secondEntry.macroIds[3] = 0x888;
+  struct Case {
+    const char* what;
+    uint32_t item, group;
+    std::function<void(ChoiceTest&)> arrange;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"folder", 131, 19, [](ChoiceTest& t) { t.calls_.path = u"C:\\Games"; }, 19},
+      {"sound", 128, 19, [](ChoiceTest& t) { t.calls_.path = u"C:\\ding.wav"; }, 19},
+      {"combination", 5, 5,
+       [](ChoiceTest& t) {
+         FunctionRecord combo;
+         combo.modifiers = 0x01;
+         combo.key = 0x43;
+         t.calls_.combo = combo;
+       },
+       5},
+      {"manager", 132, 6, [](ChoiceTest& t) { t.calls_.manager = MacroManagerChoice{0x115, 21}; },
+       6},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ProfileRecord secondShown = second;
+    ProfileEntry secondShownEntry = secondEntry;
+    c.arrange(*this);
+    calls_.meanwhile = [&] {
+      shownProfile_ = &secondShown;
+      shownEntry_ = &secondShownEntry;
+    };
+    const ProfileRecord firstBefore = profile_;
+    const ProfileEntry firstEntryBefore = entry_;
+    EXPECT_EQ(ChoiceOutcome::Assigned, Choose(3, c.item, c.group)) << c.what;
+    EXPECT_EQ(firstBefore, profile_) << c.what;
+    EXPECT_EQ(firstEntryBefore, entry_) << c.what;
+    EXPECT_EQ(c.code, secondShown.buttons[3].functionCode) << c.what;
+    EXPECT_EQ(c.code == 6 ? 0x115u : 0u, secondShownEntry.macroIds[3]) << c.what;
+    EXPECT_EQ(c.code == 6 ? 21u : 0u, secondShown.buttons[3].macroPosition) << c.what;
+  }
+
+  // The second profile keeps its click only on slot 3: the choice is refused there, after the
+  // dialog, and neither profile changes.
+  SetUp();
+  ProfileRecord onlyClick = second;
+  onlyClick.buttons[0].functionCode = 2;
+  onlyClick.buttons[3].functionCode = 1;
+  const ProfileRecord onlyClickBefore = onlyClick;
+  ProfileEntry onlyClickEntry = secondEntry;
+  calls_.path = u"C:\\Games";
+  calls_.meanwhile = [&] {
+    shownProfile_ = &onlyClick;
+    shownEntry_ = &onlyClickEntry;
+  };
+  const ProfileRecord firstBefore = profile_;
+  EXPECT_EQ(ChoiceOutcome::Refused, Choose(3, 131, 19));
+  EXPECT_EQ(firstBefore, profile_);
+  EXPECT_EQ(onlyClickBefore, onlyClick);
+  EXPECT_EQ(0x888u, onlyClickEntry.macroIds[3]);
+  EXPECT_EQ(std::vector<std::u16string>{u"Keep one left click"}, messages_.infos);
 }
 
 TEST_F(ChoiceTest, CombinationReplacesTheWholeRecordAndShowsItsText) {

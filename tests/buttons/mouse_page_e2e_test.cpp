@@ -2,13 +2,16 @@
 // the controls through the assignment menu, the key-combination dialog with keys from the
 // hook, the macro manager and the file picker; Apply; and presses that do what was chosen.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "config/default_profile.h"
 #include "config/profile_record.h"
 #include "config/registry_settings_store.h"
 #include "macros/macro_record.h"
@@ -81,6 +84,151 @@ void PointerTo(POINT screen) {
 }
 
 std::wstring Narrow16(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+
+// A block of memory in the process of a window, for the messages of the common controls,
+// whose structures another process must hand over in the control's own address space.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND window, size_t size) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (process_) base_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBlock() {
+    if (base_) VirtualFreeEx(process_, base_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+  bool ok() const { return base_ != nullptr; }
+  void* At(size_t offset) const { return static_cast<char*>(base_) + offset; }
+  LPARAM Param() const { return reinterpret_cast<LPARAM>(base_); }
+  void Write(size_t offset, const void* data, size_t size) const {
+    WriteProcessMemory(process_, At(offset), data, size, nullptr);
+  }
+  std::wstring ReadText(size_t offset, size_t units) const {
+    std::vector<wchar_t> text(units + 1, L'\0');
+    ReadProcessMemory(process_, At(offset), text.data(), units * sizeof(wchar_t), nullptr);
+    return text.data();
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* base_ = nullptr;
+};
+
+constexpr size_t kRemoteTextAt = 256;
+constexpr size_t kRemoteTextUnits = 260;
+
+// The text of an item of another process's tree view.
+std::wstring TreeItemText(HWND tree, HTREEITEM item) {
+  RemoteBlock block(tree, kRemoteTextAt + sizeof(wchar_t) * (kRemoteTextUnits + 1));
+  if (!block.ok()) return L"";
+  TVITEMW query{};
+  query.mask = TVIF_TEXT | TVIF_HANDLE;
+  query.hItem = item;
+  query.pszText = static_cast<wchar_t*>(block.At(kRemoteTextAt));
+  query.cchTextMax = kRemoteTextUnits;
+  block.Write(0, &query, sizeof(query));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(tree, TVM_GETITEMW, 0, block.Param(), SMTO_BLOCK, 5000, &ignored);
+  return block.ReadText(kRemoteTextAt, kRemoteTextUnits);
+}
+
+LRESULT SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, message, wParam, lParam, SMTO_BLOCK, 5000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+// The child of `parent` (the root when null) whose text is `text`, expanded first.
+HTREEITEM TreeChild(HWND tree, HTREEITEM parent, const std::wstring& text) {
+  HTREEITEM found = nullptr;
+  WaitUntil([&] {
+    if (parent) SendBounded(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(
+        parent ? SendBounded(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent))
+               : SendBounded(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    for (; item; item = reinterpret_cast<HTREEITEM>(
+                     SendBounded(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+      std::wstring t = TreeItemText(tree, item);
+      if (t == text) {
+        found = item;
+        return true;
+      }
+    }
+    return false;
+  }, kWait);
+  return found;
+}
+
+struct TipSearch {
+  DWORD process;
+  HWND button;
+  std::wstring text;
+};
+
+BOOL CALLBACK ReadButtonTip(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TipSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (owner != search->process || std::wstring(name) != TOOLTIPS_CLASSW) return TRUE;
+  RemoteBlock block(window, kRemoteTextAt + sizeof(wchar_t) * (kRemoteTextUnits + 1));
+  if (!block.ok()) return TRUE;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = search->button;
+  tool.uId = 1;
+  tool.lpszText = static_cast<wchar_t*>(block.At(kRemoteTextAt));
+  block.Write(0, &tool, sizeof(tool));
+  SendBounded(window, TTM_GETTEXTW, kRemoteTextUnits, block.Param());
+  search->text = block.ReadText(kRemoteTextAt, kRemoteTextUnits);
+  return search->text.empty();
+}
+
+// The tooltip text of a button of another process (each button has its own tooltip).
+std::wstring ToolTipText(HWND button) {
+  TipSearch search{0, button, L""};
+  GetWindowThreadProcessId(button, &search.process);
+  EnumWindows(ReadButtonTip, reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
+struct TreeSearch {
+  DWORD process;
+  HWND dialog;
+};
+
+BOOL CALLBACK FindTreeDialog(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TreeSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->process || !IsWindowVisible(window)) return TRUE;
+  if (!FindWindowExW(window, nullptr, WC_TREEVIEWW, nullptr)) return TRUE;
+  search->dialog = window;
+  return FALSE;
+}
+
+// The shell's folder browser of the process, once shown: a window holding a tree view.
+HWND WaitForFolderBrowser(DWORD process) {
+  TreeSearch search{process, nullptr};
+  WaitUntil([&] {
+    EnumWindows(FindTreeDialog, reinterpret_cast<LPARAM>(&search));
+    return search.dialog != nullptr;
+  }, kWait);
+  return search.dialog;
+}
+
+// Posts a marker to an edit behind everything posted to its thread so far and waits until
+// the thread handled it: the edit's modified flag turns over.
+bool WaitForPostedMessages(HWND edit) {
+  const bool modified = SendBounded(edit, EM_GETMODIFY, 0, 0) != 0;
+  Post(edit, EM_SETMODIFY, modified ? FALSE : TRUE);
+  return WaitUntil([&] { return (SendBounded(edit, EM_GETMODIFY, 0, 0) != 0) != modified; }, kWait);
+}
 
 class MousePage : public ::testing::Test {
  protected:
@@ -168,16 +316,7 @@ class MousePage : public ::testing::Test {
 
   HWND WaitShown(const wchar_t* title) { return WaitForWindow(title, kWait, true, app_.Id()); }
 
-  static ProfileRecord SavedProfile() {
-    HANDLE f = CreateFileW(Dist(L"Profile\\Profile1.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    std::vector<uint8_t> bytes(kProfileFileSize);
-    DWORD read = 0;
-    ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(f);
-    bytes.resize(read);
-    return DecodeProfileRecord(bytes);
-  }
+  static ProfileRecord SavedProfile() { return ReadProfileFile(DistVirtualDir(), 0); }
 
   Process host_;
   Process app_;
@@ -214,14 +353,26 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   PickInMenu(main, 4, 0, -1);
   HWND combo = WaitShown(kComboTitle);
   ASSERT_NE(combo, nullptr);
-  // Enter, Esc and Space typed into the dialog do not close it.
+  SendKeys({VK_LCONTROL, 'C'}, true);
+  WaitUntil([] { return false; }, 500);  // the hook's keys are handled
+  // Two clicks on Ctrl untick and tick it again and leave it the focus. Enter, Esc and Space
+  // typed then reach that button: none closes the dialog, and Space does not press it.
+  const POINT ctrlAt{67, 61};
+  HWND ctrl = ChildAt(combo, ctrlAt);
+  ASSERT_NE(ctrl, combo);
+  Click(combo, ctrlAt);
+  Click(combo, ctrlAt);
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof(thread);
+  ASSERT_TRUE(WaitUntil([&] {
+    return GetGUIThreadInfo(GetWindowThreadProcessId(combo, nullptr), &thread) && thread.hwndFocus == ctrl;
+  }, kWait));
   for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE), WPARAM(VK_SPACE)}) {
     LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
-    Post(combo, WM_KEYDOWN, key, scan | 1);
-    Post(combo, WM_KEYUP, key, scan | 0xC0000001);
+    Post(ctrl, WM_KEYDOWN, key, scan | 1);
+    Post(ctrl, WM_KEYUP, key, scan | 0xC0000001);
   }
-  SendKeys({VK_LCONTROL, 'C'}, true);
-  WaitUntil([] { return false; }, 500);  // the hook's keys and the posted ones are handled
+  ASSERT_TRUE(WaitForPostedMessages(GetDlgItem(main, 1000)));
   ASSERT_TRUE(IsWindowVisible(combo));
   Screenshot(combo, L"combo_dialog_ctrl_c");
   Click(combo, {293, 168});  // OK
@@ -326,6 +477,189 @@ TEST_F(MousePage, ChosenFunctionsReachTheMouseAndDoWhatWasChosen) {
   pressed = Press(2);
   EXPECT_EQ("event", pressed.value("did", "")) << pressed.dump();
   EXPECT_TRUE(WaitForFile(program + L".ran", kWait));
+}
+
+TEST_F(MousePage, AFolderChosenWhileSwitchesAreTriedLandsOnTheProfileShown) {
+  ProfileRecord first = DefaultProfileRecord(u"First");
+  ProfileRecord second = DefaultProfileRecord(u"Second");
+  WriteProfileFile(DistVirtualDir(), 0, first);
+  WriteProfileFile(DistVirtualDir(), 1, second);
+  // Profile 2 follows the test program to the front.
+  ProfileTable table;
+  table.entries[0].active = 1;
+  table.entries[1].autoSwitch = 1;
+  table.entries[1].programName = u"t7testapp.exe";
+  WriteTable(table);
+  HWND main = StartAndRestore();
+  ASSERT_NE(main, nullptr);
+  HWND nameBox = GetDlgItem(main, 1000);
+  ASSERT_EQ(L"First", ControlText(nameBox));
+
+  Choose(main, 3, 131, 19);  // advanced: open a folder
+  HWND browser = WaitForFolderBrowser(app_.Id());
+  ASSERT_NE(browser, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(main)) << "the browser leaves the window usable";
+  Screenshot(nullptr, L"mouse_page_folder_browser");
+
+  // Profile button 2, pressed while the browser is up, switches nothing.
+  Click(main, {260, 452});
+  ASSERT_TRUE(WaitForPostedMessages(nameBox));
+  EXPECT_EQ(L"First", ControlText(nameBox));
+  // Nor does the tied program in front for three ticks of the switch timer.
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  Process game;
+  ASSERT_TRUE(game.Start(JoinPath(BinDir(), L"t7testapp.exe")));
+  HWND gameWindow = WaitForWindow(L"t7testapp.exe", kWait, true, game.Id());
+  ASSERT_NE(gameWindow, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == gameWindow; }, kWait));
+  bool stayedInFront = true;
+  WaitUntil([&] {
+    stayedInFront = stayedInFront && GetForegroundWindow() == gameWindow;
+    return false;
+  }, 3 * 1300);
+  EXPECT_TRUE(stayedInFront);
+  EXPECT_TRUE(MouseLog().empty());
+  EXPECT_EQ(L"First", ControlText(nameBox));
+  game.Terminate();
+  ASSERT_TRUE(WaitForWindowGone(L"t7testapp.exe", kWait));
+
+  // C:\windows, chosen in the tree.
+  HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+  ASSERT_NE(tree, nullptr);
+  HTREEITEM desktop = TreeChild(tree, nullptr, L"Desktop");
+  ASSERT_NE(desktop, nullptr);
+  HTREEITEM computer = TreeChild(tree, desktop, L"My Computer");
+  ASSERT_NE(computer, nullptr);
+  HTREEITEM drive = TreeChild(tree, computer, L" (C:)");  // a drive without a label
+  ASSERT_NE(drive, nullptr);
+  HTREEITEM windows = TreeChild(tree, drive, L"windows");
+  ASSERT_NE(windows, nullptr);
+  SendBounded(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(windows));
+  Post(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }, kWait));
+
+  EXPECT_EQ(L"First", ControlText(nameBox));
+  // The function button's tooltip shows the new label, as its caption does.
+  HWND button = ChildAt(main, ButtonPoint(3));
+  ASSERT_NE(button, main);
+  EXPECT_TRUE(WaitUntil([&] { return ToolTipText(button) == L"C:\\windows"; }, kWait))
+      << std::string(ToolTipText(button).begin(), ToolTipText(button).end());
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  Click(main, kApplyButton);
+  ASSERT_TRUE(WaitUntil(RateCommand0101InLogText, kWait));
+  ASSERT_TRUE(WaitForWindowGone(kProgressTitle, kWait));
+  ProfileRecord saved = SavedProfile();
+  EXPECT_EQ(u"First", saved.profileName);
+  EXPECT_EQ(19u, saved.buttons[3].functionCode);
+  EXPECT_EQ(u"C:\\windows", saved.buttons[3].function.path);
+  EXPECT_EQ(u"C:\\windows", saved.buttons[3].label);
+  const std::string map = json::parse(Vmouse(L"state").out, nullptr, false)["buttonMap"].get<std::string>();
+  EXPECT_EQ("0600f300", map.substr(4 * 8, 8));  // slot 3 is the map's fifth word
+  EXPECT_EQ(1u, ReadTable().entries[0].active);
+  EXPECT_EQ(0u, ReadTable().entries[1].active);
+}
+
+TEST_F(MousePage, TheManagerPreselectsTheSlotsRowOnlyWhenItsListHasOne) {
+  StoreMacros(25);
+  struct Case {
+    int slot;
+    uint32_t position;
+    LRESULT selected;  // the list's row, LB_ERR for none
+  };
+  const Case cases[] = {{2, 3, 2}, {3, 21, 20}, {4, 26, LB_ERR}, {6, 0, LB_ERR}};
+  ProfileRecord profile = DefaultProfileRecord(u"Profile 1");
+  for (const Case& c : cases) {
+    if (c.position == 0) continue;
+    profile.buttons[c.slot].functionCode = 6;
+    profile.buttons[c.slot].macroPosition = c.position;
+    profile.buttons[c.slot].label = u"A macro";
+  }
+  WriteProfileFile(DistVirtualDir(), 0, profile);
+  HWND main = StartAndRestore();
+  ASSERT_NE(main, nullptr);
+  for (const Case& c : cases) {
+    Choose(main, c.slot, 132, 6);
+    HWND manager = WaitShown(kManagerTitle);
+    ASSERT_NE(manager, nullptr) << c.position;
+    HWND list = GetDlgItem(manager, 10001);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(25, SendMessageW(list, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(c.selected, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "position " << c.position;
+    if (c.position == 21) Screenshot(manager, L"macro_manager_row_21");
+    Post(manager, WM_CLOSE);
+    ASSERT_TRUE(WaitForWindowGone(kManagerTitle, kWait));
+  }
+}
+
+TEST_F(MousePage, AMarkerLightsWhileThePointerIsOnItsButtonAndTheWindowInFront) {
+  const Pixels normal = ProgramPicture(135);
+  const Pixels pressed = ProgramPicture(134);
+  ASSERT_EQ(822, normal.width);
+  constexpr RECT kMarker2 = {433, 122, 463, 152};
+  auto markerShows = [&](HWND main, const Pixels& look) {
+    return WaitUntil([&] { return ShowsPictureAt(main, look, kMarker2, {0, kPageTop}); }, 5000);
+  };
+  HWND main = StartAndRestore();
+  ASSERT_NE(main, nullptr);
+  SetForegroundWindow(main);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }, kWait));
+  const POINT away{60, kPageTop + 300};
+  MovePointer(main, away);
+  EXPECT_TRUE(markerShows(main, normal));
+  MovePointer(main, ButtonPoint(2));
+  EXPECT_TRUE(markerShows(main, pressed)) << "the pointer on function button 2";
+  MovePointer(main, away);
+  EXPECT_TRUE(markerShows(main, normal)) << "the pointer gone";
+
+  // Another program in front: the pointer on the button lights nothing for five ticks of the
+  // 200 ms timer, until the window is in front again.
+  Process other;
+  ASSERT_TRUE(other.Start(JoinPath(BinDir(), L"t7testapp.exe")));
+  HWND otherWindow = WaitForWindow(L"t7testapp.exe", kWait, true, other.Id());
+  ASSERT_NE(otherWindow, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == otherWindow; }, kWait));
+  MovePointer(main, ButtonPoint(2));
+  bool stayedDark = true;
+  WaitUntil([&] {
+    stayedDark = stayedDark && ShowsPictureAt(main, normal, kMarker2, {0, kPageTop});
+    return false;
+  }, 5 * 200);
+  EXPECT_TRUE(stayedDark);
+  EXPECT_EQ(otherWindow, GetForegroundWindow());
+  SetForegroundWindow(main);
+  EXPECT_TRUE(markerShows(main, pressed)) << "the window in front again";
+}
+
+TEST_F(MousePage, WithoutTheMenuLibraryOrItsExportsThePageClosesItself) {
+  struct Case {
+    const char* what;
+    const wchar_t* corvelFrom;  // the file put in Corvel.dll's place, nullptr for none
+  };
+  const Case cases[] = {{"no Corvel.dll", nullptr}, {"a Corvel.dll without its exports", L"Tessor.dll"}};
+  const std::wstring copy = JoinPath(BinDir(), L"mouse-page-copy");
+  for (const Case& c : cases) {
+    RunCaptured(L"C:\\windows\\system32\\cmd.exe", L"/c rmdir /s /q \"" + copy + L"\"");
+    CapturedRun copied = RunCaptured(L"C:\\windows\\system32\\xcopy.exe",
+                                     L"\"" + DistVirtualDir() + L"\" \"" + copy + L"\\\" /E /I /Q /Y");
+    ASSERT_TRUE(FileExists(JoinPath(copy, L"T7Mouse.exe"))) << copied.out;
+    const std::wstring corvel = JoinPath(copy, L"Corvel.dll");
+    ASSERT_TRUE(DeleteFileW(corvel.c_str()));
+    if (c.corvelFrom) {
+      ASSERT_TRUE(CopyFileW(JoinPath(copy, c.corvelFrom).c_str(), corvel.c_str(), FALSE));
+    }
+
+    ASSERT_TRUE(app_.Start(JoinPath(copy, L"T7Mouse.exe"))) << c.what;
+    HWND main = WaitForTrayStart(app_);
+    ASSERT_NE(main, nullptr) << c.what;
+    ASSERT_TRUE(RestoreFromTray(main)) << c.what;
+    // The window shows the mouse page's place empty; its other pages are there.
+    EXPECT_TRUE(WaitUntil([&] { return ChildAt(main, ButtonPoint(0)) == main; }, kWait)) << c.what;
+    EXPECT_TRUE(HasPages(main)) << c.what;
+    Screenshot(main, L"mouse_page_without_menu_library");
+    app_.Terminate();
+    KillProcesses(L"T7Mouse.exe");
+  }
+  RunCaptured(L"C:\\windows\\system32\\cmd.exe", L"/c rmdir /s /q \"" + copy + L"\"");
 }
 
 TEST_F(MousePage, UnpluggingClosesTheComboDialogAndTheManagerWithoutChange) {

@@ -189,6 +189,17 @@ void WriteProfileFile(const std::wstring& folder, int index, const ProfileRecord
   CloseHandle(f);
 }
 
+ProfileRecord ReadProfileFile(const std::wstring& folder, int index) {
+  std::wstring path = JoinPath(JoinPath(folder, L"Profile"), L"Profile" + std::to_wstring(index + 1) + L".cfg");
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  std::vector<uint8_t> bytes(kProfileFileSize);
+  DWORD read = 0;
+  ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(f);
+  bytes.resize(read);
+  return DecodeProfileRecord(bytes);
+}
+
 void DeleteProfileFiles(const std::wstring& folder) {
   std::wstring profiles = JoinPath(folder, L"Profile");
   for (int i = 1; i <= 5; ++i) {
@@ -270,6 +281,71 @@ HWND ConfiguratorSession::StartAndRestore() {
 bool ConfiguratorSession::HideAndWait(HWND main) {
   Post(main, 1798);  // WM_HIDE_CONFIG
   return WaitUntil([&] { return !ReadPlacement(main).visible; }, kWait);
+}
+
+
+namespace {
+
+Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
+  Pixels p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  GetDIBits(dc, bitmap, 0, height, p.data.data(), &info, DIB_RGB_COLORS);
+  return p;
+}
+
+}  // namespace
+
+Pixels ProgramPicture(int id) {
+  HMODULE program = LoadLibraryExW(Dist(L"T7Mouse.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HBITMAP bitmap = program ? static_cast<HBITMAP>(LoadImageW(program, MAKEINTRESOURCEW(id),
+                                                             IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
+                           : nullptr;
+  Pixels p;
+  BITMAP info{};
+  if (bitmap && GetObjectW(bitmap, sizeof(info), &info)) {
+    HDC screen = GetDC(nullptr);
+    p = ReadBitmap(screen, bitmap, info.bmWidth, info.bmHeight);
+    ReleaseDC(nullptr, screen);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (program) FreeLibrary(program);
+  return p;
+}
+
+Pixels ScreenPixels(HWND window, RECT r) {
+  POINT origin{r.left, r.top};
+  ClientToScreen(window, &origin);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+  SelectObject(memory, old);
+  Pixels p = ReadBitmap(screen, bitmap, w, h);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return p;
+}
+
+bool ShowsPictureAt(HWND window, const Pixels& picture, RECT control, POINT origin) {
+  RECT inner{control.left + 1, control.top + 1, control.right - 1, control.bottom - 1};
+  RECT onWindow{inner.left + origin.x, inner.top + origin.y, inner.right + origin.x,
+                inner.bottom + origin.y};
+  Pixels shown = ScreenPixels(window, onWindow);
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      if (shown.At(x, y) != picture.At(inner.left + x, inner.top + y)) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace t7::e2e

@@ -77,6 +77,8 @@ bool HasPages(HWND main);
 // The profile file for entry `index` (0-based) in `folder`'s Profile folder, written with the
 // core's own codec (and a closing zero byte).
 void WriteProfileFile(const std::wstring& folder, int index, const ProfileRecord& record);
+// That profile file read back with the core's own codec (bytes it lacks read as zero).
+ProfileRecord ReadProfileFile(const std::wstring& folder, int index);
 // Deletes Profile1.cfg..Profile5.cfg of `folder`'s Profile folder; DeleteProfileFolder then
 // removes the (then empty) folder too.
 void DeleteProfileFiles(const std::wstring& folder);
@@ -93,6 +95,20 @@ void ResetMouseAndRegistry(harness::Process& host);
 HWND WaitForTrayStart(const harness::Process& app, bool* inTray = nullptr);
 // The tray double-click: posts it to `main` and waits until the window shows.
 bool RestoreFromTray(HWND main);
+
+// A picture of the shipped configurator's resources, as 32-bit pixels (0x00RRGGBB).
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> data;
+  uint32_t At(int x, int y) const { return data[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+};
+Pixels ProgramPicture(int id);
+// The screen's pixels over a rectangle of a window's client area.
+Pixels ScreenPixels(HWND window, RECT r);
+// Whether the screen shows the picture's look inside the control's rectangle (one pixel in,
+// where neighbours do not overlap), for a picture drawn at `origin` of the window's client
+// area (a page's place in the main window).
+bool ShowsPictureAt(HWND window, const Pixels& picture, RECT control, POINT origin);
 
 class ConfiguratorSession : public ::testing::Test {
  protected:

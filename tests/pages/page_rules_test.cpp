@@ -137,6 +137,8 @@ TEST(LightingEdits, TheirOwnRangeRewritesTypedNumbersBeyondIt) {
   }
 }
 
+constexpr LightingEditsTyped kAllTyped = {true, true, true, true, true};
+
 TEST(LightingEdits, RedTypedAs300IsTakenAs255) {
   ProfileRecord record = Defaults();
   record.customColour = 0x00102030;
@@ -144,7 +146,7 @@ TEST(LightingEdits, RedTypedAs300IsTakenAs255) {
   LightingEditValues values = LightingViewOf(record).editValues;
   // The edit has rewritten its text to its limit before the page reads it.
   LightingEditTexts texts = {u"255", u"32", u"16", u"5", u"3"};
-  EXPECT_FALSE(TakeEditChange(record, texts, values, LightingEdit::Red).has_value());
+  EXPECT_FALSE(TakeEditChange(record, texts, kAllTyped, values, LightingEdit::Red).has_value());
   EXPECT_EQ(0x001020FFu, record.customColour);
   EXPECT_EQ(0u, record.customColourInUse);
 }
@@ -186,7 +188,7 @@ TEST(LightingEdits, AreReadInOrderUpToTheFirstRefusal) {
     record.customColour = 0x00030201;
     record.customColourInUse = 0;
     LightingEditValues values = LightingViewOf(record).editValues;
-    std::optional<EditRefusal> refusal = TakeEditChange(record, c.texts, values, c.sender);
+    std::optional<EditRefusal> refusal = TakeEditChange(record, c.texts, kAllTyped, values, c.sender);
     EXPECT_EQ(c.message, refusal ? std::optional<std::u16string>(RefusalMessage(*refusal)) : std::nullopt)
         << c.name;
     EXPECT_EQ(c.colour, record.customColour) << c.name;
@@ -194,6 +196,41 @@ TEST(LightingEdits, AreReadInOrderUpToTheFirstRefusal) {
     EXPECT_EQ(c.speed, record.lightingSpeed) << c.name;
     EXPECT_EQ(0u, record.customColourInUse) << c.name << ": an edit does not change the source";
   }
+}
+
+TEST(LightingEdits, OnlyWhatTheUserTypedIsRefused) {
+  // A profile loaded with speed 0 and brightness 50: the page filled the edits with them (the
+  // brightness edit has held its own text at 10). No edit typed yet.
+  ProfileRecord record = Defaults();
+  record.customColour = 0x00030201;
+  record.lightingBrightness = 50;
+  record.lightingSpeed = 0;
+  LightingEditValues values = LightingViewOf(record).editValues;
+  const LightingEditTexts loaded = {u"1", u"2", u"3", u"10", u"0"};
+  const LightingEditsTyped none{};
+  EXPECT_EQ(std::nullopt, ReadLightingEdits(loaded, none, values));
+  EXPECT_EQ((LightingEditValues{1, 2, 3, 50, 0}), values);
+
+  // Red typed: taken, with no word about the speed the user never typed.
+  LightingEditTexts texts = loaded;
+  texts[0] = u"9";
+  EXPECT_EQ(std::nullopt, TakeEditChange(record, texts, none, values, LightingEdit::Red));
+  EXPECT_EQ(0x00030209u, record.customColour);
+  EXPECT_EQ(0u, record.lightingSpeed);
+  EXPECT_EQ(50u, record.lightingBrightness);
+
+  // The speed typed as 0 is refused as ever; then typing red refuses the typed speed again.
+  LightingEditsTyped typed{};
+  std::optional<EditRefusal> refusal =
+      TakeEditChange(record, texts, typed, values, LightingEdit::Speed);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(u"Enter an integer between 1 and 5.", RefusalMessage(*refusal));
+  typed[4] = true;
+  texts[0] = u"8";
+  refusal = TakeEditChange(record, texts, typed, values, LightingEdit::Red);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(LightingEdit::Speed, refusal->edit);
+  EXPECT_EQ(0x00030208u, record.customColour);  // read before the speed
 }
 
 TEST(LightingEdits, IntegersAreWholeDecimalNumbers) {

@@ -75,73 +75,9 @@ HWND FindControl(HWND root, int id) {
   return search.found;
 }
 
-// A picture of the program's resources, as 32-bit pixels.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<uint32_t> data;
-  uint32_t At(int x, int y) const { return data[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
-};
-
-Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
-  Pixels p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  GetDIBits(dc, bitmap, 0, height, p.data.data(), &info, DIB_RGB_COLORS);
-  return p;
-}
-
-Pixels ProgramPicture(int id) {
-  HMODULE program = LoadLibraryExW(Dist(L"T7Mouse.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  HBITMAP bitmap = program ? static_cast<HBITMAP>(LoadImageW(program, MAKEINTRESOURCEW(id),
-                                                             IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
-                           : nullptr;
-  Pixels p;
-  BITMAP info{};
-  if (bitmap && GetObjectW(bitmap, sizeof(info), &info)) {
-    HDC screen = GetDC(nullptr);
-    p = ReadBitmap(screen, bitmap, info.bmWidth, info.bmHeight);
-    ReleaseDC(nullptr, screen);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  if (program) FreeLibrary(program);
-  return p;
-}
-
-// The screen's pixels over a rectangle of the main window's client area.
-Pixels ScreenPixels(HWND main, RECT r) {
-  POINT origin{r.left, r.top};
-  ClientToScreen(main, &origin);
-  int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-  SelectObject(memory, old);
-  Pixels p = ReadBitmap(screen, bitmap, w, h);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return p;
-}
-
-// Whether the screen shows the page picture's look inside the control's rectangle (one pixel
-// in, where neighbours do not overlap).
+// Whether the screen shows the page picture's look inside the control's rectangle.
 bool ShowsLook(HWND main, const Pixels& picture, RECT control) {
-  RECT inner{control.left + 1, control.top + 1, control.right - 1, control.bottom - 1};
-  RECT onMain{inner.left, inner.top + kPageTop, inner.right, inner.bottom + kPageTop};
-  Pixels shown = ScreenPixels(main, onMain);
-  for (int y = 0; y < shown.height; ++y) {
-    for (int x = 0; x < shown.width; ++x) {
-      if (shown.At(x, y) != picture.At(inner.left + x, inner.top + y)) return false;
-    }
-  }
-  return true;
+  return ShowsPictureAt(main, picture, control, {0, kPageTop});
 }
 
 void SendMouse(DWORD flags, POINT screen = {}) {
@@ -187,16 +123,39 @@ class SettingsPages : public ::testing::Test {
   void TearDown() override {
     app_.Terminate();
     KillProcesses(L"T7Mouse.exe");
+    KillProcesses(L"t7testapp.exe");
   }
 
-  // Starts the configurator, opens its window from the tray and waits until it is on the X
-  // server with both settings pages created.
-  void Open() {
+  // Waits until the program handled everything posted to its window thread so far: a marker
+  // posted behind it, the name box's modified flag turned over, has been handled.
+  bool WaitForPostedMessages() {
+    HWND nameBox = GetDlgItem(main_, 1000);
+    DWORD_PTR modified = 0;
+    SendMessageTimeoutW(nameBox, EM_GETMODIFY, 0, 0, SMTO_BLOCK, 5000, &modified);
+    Post(nameBox, EM_SETMODIFY, modified ? FALSE : TRUE);
+    return WaitUntil([&] {
+      DWORD_PTR now = 0;
+      SendMessageTimeoutW(nameBox, EM_GETMODIFY, 0, 0, SMTO_BLOCK, 5000, &now);
+      return (now != 0) != (modified != 0);
+    }, kWait);
+  }
+
+  // Starts the configurator and waits until it sits hidden in the tray.
+  void StartHidden() {
     ASSERT_TRUE(app_.Start(Dist(L"T7Mouse.exe")));
     ASSERT_TRUE(WaitUntil([&] {
       main_ = FindTopLevel(kMainTitle, false, app_.Id());
       return main_ && !ReadPlacement(main_).visible && ReadPlacement(main_).toolWindow();
     }, kWait));
+  }
+
+  // Starts the configurator, opens its window from the tray and waits until it is on the X
+  // server with both settings pages created.
+  void Open() {
+    ASSERT_NO_FATAL_FAILURE(StartHidden());
+    ASSERT_NO_FATAL_FAILURE(Restore());
+  }
+  void Restore() {
     ASSERT_TRUE(RestoreFromTray(main_));
     uiThread_ = GetWindowThreadProcessId(main_, nullptr);
     HWND speedBar = FindControl(main_, 512);
@@ -403,6 +362,57 @@ TEST_F(SettingsPages, LightingPageSetsTheColourAndTheEffectOfTheMouse) {
   json state = MouseState();
   EXPECT_EQ((std::vector<int>{2, 2, 1}), Effect(state));
   EXPECT_EQ((std::vector<int>{0, 249, 255}), Colour(state));
+}
+
+// A profile with a lighting speed of 0, no light mode and its levels out of table order,
+// tied to a program, loaded by the automatic switch while the window is hidden.
+TEST_F(SettingsPages, AProfileLoadedBehindTheUsersBackIsShownWithoutRefusals) {
+  ProfileRecord tied = DefaultProfileRecord(u"Tied");
+  tied.lightingSpeed = 0;
+  tied.lightingMode = 0;
+  tied.dpiLevels = {2000, 500, 0};
+  WriteProfileFile(DistVirtualDir(), 2, tied);
+  ProfileTable table;
+  table.entries[0].active = 1;
+  table.entries[2].autoSwitch = 1;
+  table.entries[2].programName = u"t7testapp.exe";
+  WriteTable(table);
+
+  ASSERT_NO_FATAL_FAILURE(StartHidden());
+  Process game;
+  ASSERT_TRUE(game.Start(JoinPath(BinDir(), L"t7testapp.exe")));
+  HWND speed = FindControl(main_, kSpeedEdit);
+  ASSERT_NE(speed, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(speed, 16) == L"0"; }, kWait));
+  // The speed edit's change has been read by now: it asked nothing of the user.
+  ASSERT_TRUE(WaitForPostedMessages());
+  EXPECT_EQ(nullptr, FindTopLevel(kRefusalTitle, false, app_.Id()));
+  game.Terminate();
+  ASSERT_TRUE(WaitForWindowGone(L"t7testapp.exe", kWait));
+
+  ASSERT_NO_FATAL_FAILURE(Restore());
+  ShowLighting();
+  // Mode 0 leaves the mode buttons as the first profile's colour cycle left them.
+  PointerAway();
+  EXPECT_TRUE(Shows(ledPressed_, kModeRects[2]));
+  for (int i : {0, 1, 3}) EXPECT_TRUE(LedReleased(kModeRects[i])) << "mode button " << i;
+  // Typing a colour byte takes it, with no word about the speed the user did not type.
+  TypeInto(kRedEdit, L"10", L"10");
+  ASSERT_TRUE(WaitForPostedMessages());
+  EXPECT_EQ(nullptr, FindTopLevel(kRefusalTitle, false, app_.Id()));
+
+  // Any command rebuilds the levels in table order: a click on a rate button.
+  ShowPerformance();
+  PointerAway();
+  EXPECT_TRUE(Shows(perfPressed_, kDpiRects[1]));
+  EXPECT_TRUE(Shows(perfPressed_, kDpiRects[5]));
+  ClickOnPage(kRateRects[0]);
+  Apply();
+  ProfileRecord saved = ReadProfileFile(DistVirtualDir(), 2);
+  EXPECT_EQ((std::array<uint32_t, 3>{500, 2000, 0}), saved.dpiLevels);
+  EXPECT_EQ(8u, saved.reportRate);
+  EXPECT_EQ(0u, saved.lightingSpeed);
+  EXPECT_EQ(0x0000000Au, saved.customColour);
 }
 
 // What a fresh program reads back from the system: speed, thresholds, acceleration.

@@ -61,6 +61,7 @@ const Place kPlaces[] = {
     {"str_msg7", "information message", kMessageWidth, kMessageHeight},
     {"str_resetinfo", "information message", kMessageWidth, kMessageHeight},
     {"str_macro_msg8", "information message", kMessageWidth, kMessageHeight},
+    {"str_path_too_long", "information message", kMessageWidth, kMessageHeight},
     // Progress window: layout rectangle 310 x 40.
     {"str_probar_msg1", "progress text", 310, 40, Face::Small8pt},
     // Key-combination dialog.
@@ -202,7 +203,7 @@ class LanguageFile : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(LanguageFile, HasATextForEveryKey) {
-  ASSERT_EQ(133u, t7::LanguageKeys().size());
+  ASSERT_EQ(134u, t7::LanguageKeys().size());
   for (std::u16string_view key : t7::LanguageKeys())
     EXPECT_FALSE(LanguageText(key).empty()) << std::string(key.begin(), key.end());
   EXPECT_LT(Text("str_program_title").size(), 128u) << "longer than the tray icon's tip";
