@@ -25,12 +25,34 @@ t7_prepare_prefix() {
 
 # Chinese texts need a font with ideographs behind the dialog font, as a Chinese Windows has:
 # links Debian's WenQuanYi Micro Hei behind DejaVu Sans, the face "MS Shell Dlg" resolves to
-# in a prefix without Wine's own fonts. Once per prefix.
+# in a prefix without Wine's own fonts. Edit controls lay their text out with Uniscribe,
+# which does not follow font links: for a script the face lacks it takes the script's
+# fallback face, so WenQuanYi Micro Hei is also the fallback of the Han script (tag "hani",
+# the value named by the tag's hex number). Once per prefix.
 t7_link_cjk_font() {
-  grep -q '^"DejaVu Sans"=str(7):"wqy-microhei' "$WINEPREFIX/system.reg" 2>/dev/null && return 0
+  grep -q '^"DejaVu Sans"=str(7):"wqy-microhei' "$WINEPREFIX/system.reg" 2>/dev/null &&
+    grep -q '^"696e6168"="WenQuanYi Micro Hei"' "$WINEPREFIX/user.reg" 2>/dev/null && return 0
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
     /v 'DejaVu Sans' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Uniscribe\Fallback' \
+    /v 696e6168 /t REG_SZ /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
   wineserver -w
+}
+
+# An audio device for the tests: ALSA's null device, which takes the sound and plays nothing
+# (Wine plays through it at about four times the real pace). Without a device every sound
+# fails at once, and a sound that blocks the program could not be told from one that does not.
+t7_null_audio() {
+  local conf="$root/build/wine/alsa-null.conf"
+  mkdir -p "$(dirname "$conf")"
+  printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$conf"
+  export ALSA_CONFIG_PATH="$conf"
+}
+
+# t7_fresh_copy FROM TO: TO made afresh as a copy of the built folder FROM, without the
+# Profile folder a run of the programs leaves beside them.
+t7_fresh_copy() {
+  rm -rf "$2" && mkdir -p "$2" && cp -a "$1/." "$2/" && rm -rf "$2/Profile"
 }
 
 # Lets WenQuanYi Micro Hei stand in for SimSun, the face the setup program's Chinese wizard

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -351,6 +352,25 @@ TEST_F(Configurator, ApplyWritesTheDefaultProfileWithItsWaits) {
   EXPECT_EQ(1, state["rate"].get<int>());
 }
 
+TEST_F(Configurator, ApplyStoresTheNameBoxAsTheProfileNameAndKeepsTheDisplayName) {
+  HWND main = StartAndRestore();
+  ASSERT_NE(main, nullptr);
+  HWND nameBox = GetDlgItem(main, 1000);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed"), SMTO_BLOCK, 5000, &ignored);
+  ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
+  ClickApply(main);
+  ASSERT_TRUE(WaitUntil(RateCommandSeenOnWire, kWait));
+  // The profile name sits at 22028 of the file; the file is saved after the table.
+  std::wstring stored;
+  EXPECT_TRUE(WaitUntil([&] {
+    stored = U16At(FileBytes(Dist(L"Profile\\Profile1.cfg")), 22028);
+    return stored == L"Renamed";
+  }, kWait)) << "profile name in the file: " << std::string(stored.begin(), stored.end());
+  // The display name in the table stays the language's name of the first profile.
+  EXPECT_EQ(u"Profile 1", ReadTable().entries[0].displayName);
+}
+
 TEST_F(Configurator, ApplyThatCannotReachTheMouseTellsTheUser) {
   HWND main = StartAndRestore();
   ASSERT_NE(main, nullptr);
@@ -444,7 +464,17 @@ TEST_F(Configurator, TrayMenuOffersBothEntriesAndItsExitEndsTheProgram) {
 TEST_F(Configurator, ResetAfterConfirmationResetsAndApplies) {
   ProfileRecord renamed = DefaultProfileRecord(u"Sniper");
   renamed.reportRate = 8;
+  renamed.buttons[3].functionCode = 6;  // a macro on the first side button
   WriteProfileFile(DistVirtualDir(), 0, renamed);
+  // The shown profile's entry has that macro's id and a tied program; the second entry has a
+  // macro id of its own, which the reset of the first leaves alone.
+  ProfileTable table;
+  table.entries[0].active = 1;
+  table.entries[0].autoSwitch = 1;
+  table.entries[0].programName = u"arena.exe";
+  table.entries[0].macroIds[3] = 0x00ABCDEF;
+  table.entries[1].macroIds[2] = 0x00123456;
+  WriteTable(table);
   HWND main = StartAndRestore();
   ASSERT_NE(main, nullptr);
   ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
@@ -474,6 +504,11 @@ TEST_F(Configurator, ResetAfterConfirmationResetsAndApplies) {
   const uint32_t lighting[9] = {255, 255, 1, 0, 4, 0, 10, 5, 3};  // 22548 .. 22580
   for (int i = 0; i < 9; ++i) EXPECT_EQ(lighting[i], U32At(file, 22548 + 4 * i)) << 22548 + 4 * i;
   EXPECT_EQ(L"Profile 1", ControlText(GetDlgItem(main, 1000), 128));
+  // The table, stored before the file: the shown entry lost its macro ids and its program.
+  const ProfileTable stored = ReadTable();
+  EXPECT_EQ((std::array<uint32_t, 7>{}), stored.entries[0].macroIds);
+  EXPECT_EQ(u"", stored.entries[0].programName);
+  EXPECT_EQ(0x00123456u, stored.entries[1].macroIds[2]);
 }
 
 TEST_F(Configurator, PressesThatNeedTheComputerRunTheProgramAndStartCapturo) {

@@ -113,7 +113,7 @@ TEST_F(Shutdown, ASecondStartWithoutTheMouseTellsSoAndLeavesTheFirstCopyAlone) {
 class MissingFile : public ConfiguratorSession {
  protected:
   std::wstring CopyWithout(const wchar_t* missing) {
-    std::wstring copy = JoinPath(BinDir(), L"shipped-copy");
+    std::wstring copy = JoinPath(RunDir(), L"shipped-copy");
     RemoveTree(copy);
     CopyTree(DistVirtualDir(), copy);
     DeleteFileW(JoinPath(copy, missing).c_str());
@@ -121,41 +121,7 @@ class MissingFile : public ConfiguratorSession {
   }
   void TearDown() override {
     ConfiguratorSession::TearDown();
-    RemoveTree(JoinPath(BinDir(), L"shipped-copy"));
-  }
-
- private:
-  static void CopyTree(const std::wstring& from, const std::wstring& to) {
-    CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(JoinPath(from, L"*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-      std::wstring name = found.cFileName;
-      if (name == L"." || name == L".." || name == L"Profile") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        CopyTree(JoinPath(from, name), JoinPath(to, name));
-      } else {
-        CopyFileW(JoinPath(from, name).c_str(), JoinPath(to, name).c_str(), FALSE);
-      }
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-  }
-  static void RemoveTree(const std::wstring& dir) {
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(JoinPath(dir, L"*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-      std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(JoinPath(dir, name));
-      } else {
-        DeleteFileW(JoinPath(dir, name).c_str());
-      }
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    RemoveDirectoryW(dir.c_str());
+    RemoveTree(JoinPath(RunDir(), L"shipped-copy"));
   }
 };
 

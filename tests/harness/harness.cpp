@@ -3,6 +3,9 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 
 #include "win/gdiplus_win.h"
 
@@ -64,8 +67,96 @@ std::wstring BinDir() {
   return ParentDir(std::wstring(path, n));
 }
 
-std::wstring DistDir() { return JoinPath(ParentDir(BinDir()), L"dist"); }
-std::wstring DistVirtualDir() { return JoinPath(ParentDir(BinDir()), L"dist-virtual"); }
+namespace {
+
+std::wstring RunDirOnce() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring program(path, n);
+  std::wstring name = program.substr(program.find_last_of(L"\\/") + 1);
+  if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".exe") == 0) name.resize(name.size() - 4);
+  const std::wstring runs = JoinPath(ParentDir(ParentDir(BinDir())), L"test-run");
+  CreateDirectoryW(runs.c_str(), nullptr);
+  // Process ids come again after the wine server restarts: a folder of an earlier run that
+  // cannot be removed (a program of it still runs) gets a new one beside it.
+  std::wstring base = JoinPath(runs, name + L"-" + std::to_wstring(GetCurrentProcessId()));
+  std::wstring dir = base;
+  for (int n = 2; !RemoveTree(dir) && n < 100; ++n) dir = base + L"-" + std::to_wstring(n);
+  CreateDirectoryW(dir.c_str(), nullptr);
+  return dir;
+}
+
+bool CopyFolder(const std::wstring& from, const std::wstring& to, bool top) {
+  CreateDirectoryW(to.c_str(), nullptr);
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW(JoinPath(from, L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L".." || (top && name == L"Profile")) continue;
+    const std::wstring source = JoinPath(from, name), target = JoinPath(to, name);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      ok = CopyFolder(source, target, false) && ok;
+    } else {
+      ok = CopyFileW(source.c_str(), target.c_str(), FALSE) && ok;
+    }
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return ok;
+}
+
+void RemoveRunDir() { RemoveTree(RunDir()); }
+
+std::wstring CopyOfBuiltFolder(const wchar_t* name) {
+  const std::wstring built = JoinPath(ParentDir(BinDir()), name);
+  const std::wstring copy = JoinPath(RunDir(), name);
+  if (!CopyTree(built, copy)) fwprintf(stderr, L"cannot copy %ls to %ls\n", built.c_str(), copy.c_str());
+  return copy;
+}
+
+}  // namespace
+
+std::wstring RunDir() {
+  static const std::wstring dir = RunDirOnce();
+  // Registered once the folder's name exists, so that the removal runs before the name goes.
+  static const bool removedAtExit = std::atexit(RemoveRunDir) == 0;
+  (void)removedAtExit;
+  return dir;
+}
+
+std::wstring DistDir() {
+  static const std::wstring copy = CopyOfBuiltFolder(L"dist");
+  return copy;
+}
+
+std::wstring DistVirtualDir() {
+  static const std::wstring copy = CopyOfBuiltFolder(L"dist-virtual");
+  return copy;
+}
+
+bool CopyTree(const std::wstring& from, const std::wstring& to) { return CopyFolder(from, to, true); }
+
+bool RemoveTree(const std::wstring& dir) {
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW(JoinPath(dir, L"*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = JoinPath(dir, name);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+  }
+  RemoveDirectoryW(dir.c_str());
+  return GetFileAttributesW(dir.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
 
 std::wstring ScreensDir() {
   std::wstring dir = JoinPath(ParentDir(ParentDir(BinDir())), L"screens");

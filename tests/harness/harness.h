@@ -14,9 +14,22 @@ namespace t7::harness {
 
 // Folders of the build, found from the running test binary (build/win32/bin).
 std::wstring BinDir();
-std::wstring DistDir();         // build/win32/dist
-std::wstring DistVirtualDir();  // build/win32/dist-virtual
 std::wstring ScreensDir();      // build/screens, created on first use
+// The folder this test process keeps its copies in, build/test-run/<binary>-<process id>,
+// made empty on first use and removed when the process ends.
+std::wstring RunDir();
+// The programs as the build ships them, copied into RunDir() on first use. Tests start the
+// programs from these copies and write their profiles there: the build's own folders stay as
+// they were built, ready for the demo and the package.
+std::wstring DistDir();         // a copy of build/win32/dist
+std::wstring DistVirtualDir();  // a copy of build/win32/dist-virtual
+
+// Copies the folder `from` with everything in it into `to` (made when missing), leaving out
+// `from`'s Profile folder, which holds a user's settings and is not part of the programs.
+// False when anything could not be copied.
+bool CopyTree(const std::wstring& from, const std::wstring& to);
+// Removes the folder and everything in it; true when it is gone (or never was).
+bool RemoveTree(const std::wstring& dir);
 
 // Polls `done` every 20 ms until it is true or `timeoutMs` passed; returns its last value.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);

@@ -22,26 +22,7 @@ std::wstring SourceFile(const std::wstring& relative) {
 }
 
 // A copy of the virtual-mouse folder whose language.xml is the Chinese one.
-std::wstring ChineseFolder() { return JoinPath(BinDir(), L"..\\dist-virtual-zh-CN"); }
-
-bool CopyTree(const std::wstring& from, const std::wstring& to) {
-  CreateDirectoryW(to.c_str(), nullptr);
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(JoinPath(from, L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  do {
-    std::wstring name = data.cFileName;
-    if (name == L"." || name == L".." || name == L"Profile") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ok = CopyTree(JoinPath(from, name), JoinPath(to, name)) && ok;
-    } else {
-      ok = CopyFileW(JoinPath(from, name).c_str(), JoinPath(to, name).c_str(), FALSE) && ok;
-    }
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return ok;
-}
+std::wstring ChineseFolder() { return JoinPath(RunDir(), L"dist-virtual-zh-CN"); }
 
 class ChineseConfigurator : public ::testing::Test {
  protected:
