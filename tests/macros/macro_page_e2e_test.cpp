@@ -38,6 +38,8 @@ constexpr int kLoopEditId = 1001;
 constexpr int kValueEditId = 1002;
 constexpr int kRecordId = 1105;
 constexpr int kInsertKeyChoiceId = 1107;
+constexpr int kInsertPauseChoiceId = 1108;
+constexpr int kOkId = 1109;
 constexpr POINT kNewMacro = {110, 314};
 constexpr POINT kDeleteMacro = {137, 314};
 constexpr POINT kInsertEvent = {330, 314};
@@ -218,15 +220,29 @@ class MacroPage : public ConfiguratorSession {
     return WaitUntil([&] { return ControlText(record_, 128) == caption; }, kWait);
   }
 
+  // The value box and OK show (the page shows OK after the box) or the box has gone.
+  bool ValueAreaShown() {
+    return IsWindowVisible(valueEdit_) && IsWindowVisible(GetDlgItem(page_, kOkId));
+  }
   bool WaitForValueBox(bool shown) {
-    return WaitUntil([&] { return (IsWindowVisible(valueEdit_) != 0) == shown; }, kWait);
+    return WaitUntil([&] { return shown ? ValueAreaShown() : !IsWindowVisible(valueEdit_); }, kWait);
+  }
+
+  // Insert; true once both choices show (the page shows them one after the other, and a click
+  // meant for one that is not shown yet goes to the page).
+  bool OpenInsertArea() {
+    Click(page_, kInsertEvent);
+    return WaitUntil([&] {
+      return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) &&
+             IsWindowVisible(GetDlgItem(page_, kInsertPauseChoiceId));
+    }, kWait);
   }
 
   // Modify on the selected row; true once the page has opened the value box, which it clears.
   bool Modify() {
     SetControlText(valueEdit_, L"-");
     Click(page_, kModifyEvent);
-    return WaitUntil([&] { return IsWindowVisible(valueEdit_) && ControlText(valueEdit_, 128).empty(); }, kWait);
+    return WaitUntil([&] { return ValueAreaShown() && ControlText(valueEdit_, 128).empty(); }, kWait);
   }
 
   // Adds a macro, keeps its name and returns its id (0 when the rename box did not come and go).
@@ -377,10 +393,9 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   // Insert a key above the first row: the key pressed shows in the value box.
   ClickEventRow(0);
   ASSERT_TRUE(WaitForSelectedEvent(0));
-  Click(page_, kInsertEvent);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) != 0; }, kWait));
+  ASSERT_TRUE(OpenInsertArea());
   Click(page_, kInsertKeyChoice);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  ASSERT_TRUE(WaitForValueBox(true));
   SendKeys({'E'});
   ASSERT_TRUE(WaitUntil([&] { return ControlText(valueEdit_, 128) == L"E"; }, kWait));
   Click(page_, kOk);
@@ -393,10 +408,9 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   // Insert a pause of 300 ms above the third row.
   ClickEventRow(2);
   ASSERT_TRUE(WaitForSelectedEvent(2));
-  Click(page_, kInsertEvent);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) != 0; }, kWait));
+  ASSERT_TRUE(OpenInsertArea());
   Click(page_, kInsertPauseChoice);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  ASSERT_TRUE(WaitForValueBox(true));
   SetControlText(valueEdit_, L"300");
   Screenshot(main_, L"macro_page_insert_area");
   Click(page_, kOk);
@@ -410,7 +424,7 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   ClickEventRow(2);
   ASSERT_TRUE(WaitForSelectedEvent(2));
   Click(page_, kModifyEvent);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  ASSERT_TRUE(WaitForValueBox(true));
   SetControlText(valueEdit_, L"500");
   Screenshot(main_, L"macro_page_modify");
   Click(page_, kOk);
@@ -589,8 +603,7 @@ TEST_F(MacroPage, ModifyTakesTheKeyPressedAndAValueBoxWithoutANumberChangesNothi
   ASSERT_TRUE(WaitForValueBox(false));
   ClickEventRow(2);
   ASSERT_TRUE(WaitForSelectedEvent(2));
-  Click(page_, kInsertEvent);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) != 0; }, kWait));
+  ASSERT_TRUE(OpenInsertArea());
   Click(page_, kInsertPauseChoice);
   ASSERT_TRUE(WaitForValueBox(true));
   EXPECT_EQ(L"", ControlText(valueEdit_, 128));
@@ -664,8 +677,7 @@ TEST_F(MacroPage, KeyCaptureEndsOnEveryWayOutOfTheModifyAndInsertArea) {
   Click(page_, kDeleteMacro);
   ASSERT_TRUE(WaitUntil([&] { return Send(macros_, LB_GETCOUNT) == 1; }, kWait));
   ASSERT_EQ(LB_ERR, Send(macros_, LB_GETCURSEL));
-  Click(page_, kInsertEvent);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) != 0; }, kWait));
+  ASSERT_TRUE(OpenInsertArea());
   Click(page_, kInsertKeyChoice);
   ASSERT_TRUE(WaitForValueBox(true));
   ASSERT_NO_FATAL_FAILURE(LeavePageAndReturn());
