@@ -544,6 +544,7 @@ void CT9MouseDlg::OnReconnectTimer() { CarryOutHotPlugActions(hwnd_, hotPlug_.On
 void CT9MouseDlg::Shutdown() {
   // Ending now would destroy the pages under a running box, which then returns into them.
   if (ModalWindowOpen()) return;
+  StopMacroCapture();  // a running recording is saved as when the page is left
   for (std::u16string_view title : kWindowsClosedOnRemoval) {
     if (HWND other = FindWindowW(nullptr, Wide(title).c_str())) PostMessageW(other, WM_CLOSE, 0, 0);
   }

@@ -68,7 +68,11 @@ class CT9MouseDlg final : public win::Dialog,
   void MarkActiveProfile(size_t index) override;
   void ShowAutoSwitchToggle(bool on) override;
   void ShowAutoSwitchProgram(std::u16string_view programName, bool visible) override;
-  void Refresh() override { RefreshMainWindow(); }
+  // After a profile switch (an automatic one may come while the macro page records).
+  void Refresh() override {
+    RefreshMainWindow();
+    StopMacroCapture();
+  }
   // ProfileUpload: the automatic switch's upload, silent on failure.
   void ApplyProfile(bool withProgressWindow) override;
   // Prompts

@@ -44,6 +44,8 @@ void MacroEditorModel::ClearEvents() {
 void MacroEditorModel::ShowEvents() {
   if (!selectedMacro_) return;
   ClearEvents();
+  unsaved_ = false;
+  loopTextTyped_ = false;
   std::optional<MacroRecord> record = store_.LoadMacro(macroRows_[*selectedMacro_].id);
   if (!record) return;
   loopText_ = record->loopCount == kLoopSingleKeyDown
@@ -121,7 +123,7 @@ void MacroEditorModel::DeleteSelectedEvent() {
   if (!selectedEvent_) return;
   eventRows_.erase(eventRows_.begin() + static_cast<std::ptrdiff_t>(*selectedEvent_));
   selectedEvent_.reset();
-  if (!eventRows_.empty()) Save();
+  if (!eventRows_.empty()) SaveEdit();
 }
 
 bool MacroEditorModel::InsertKeyPair(uint32_t virtualKey) {
@@ -129,11 +131,13 @@ bool MacroEditorModel::InsertKeyPair(uint32_t virtualKey) {
   auto at = eventRows_.begin() + static_cast<std::ptrdiff_t>(*selectedEvent_);
   eventRows_.insert(at, {{RowType::KeyDown, virtualKey}, {RowType::KeyUp, virtualKey}});
   selectedEvent_ = *selectedEvent_ + 1;
-  Save();
+  SaveEdit();
   return true;
 }
 
 std::optional<uint32_t> MacroEditorModel::PauseFromText(std::u16string_view text) const {
+  // An empty box holds no number (the loop count alone reads it as 0).
+  if (text.empty()) return std::nullopt;
   std::optional<int32_t> parsed = ParseDecimalText(text);
   if (!parsed || *parsed < 0) return std::nullopt;
   return std::min(static_cast<uint32_t>(*parsed), kMaxPauseValue);
@@ -152,14 +156,14 @@ bool MacroEditorModel::InsertPause(std::u16string_view text) {
                       {RowType::Delay, *pause});
   }
   // A merged pause keeps the selection where it was; a new row is selected as inserted.
-  Save();
+  SaveEdit();
   return true;
 }
 
 bool MacroEditorModel::ModifyKey(uint32_t virtualKey) {
   if (!selectedEvent_ || virtualKey == 0 || !eventRows_[*selectedEvent_].IsKey()) return false;
   eventRows_[*selectedEvent_].value = virtualKey & kMacroValueMask;
-  Save();
+  SaveEdit();
   return true;
 }
 
@@ -167,13 +171,14 @@ bool MacroEditorModel::ModifyPause(std::u16string_view text) {
   std::optional<uint32_t> pause = PauseFromText(text);
   if (!selectedEvent_ || !pause || eventRows_[*selectedEvent_].IsKey()) return false;
   eventRows_[*selectedEvent_].value = *pause;
-  Save();
+  SaveEdit();
   return true;
 }
 
 void MacroEditorModel::SetLoopText(std::u16string_view text) {
   loopText_ = std::u16string(text);
-  Save();
+  loopTextTyped_ = true;
+  SaveEdit();
 }
 
 bool MacroEditorModel::CheckLoopText() {
@@ -185,7 +190,12 @@ bool MacroEditorModel::CheckLoopText() {
     checked = NumberText(kMaxLoopText);
   }
   if (checked == loopText_) return false;
-  SetLoopText(checked);
+  // Mending the text a stored record showed is no edit: the record stays as it is.
+  if (loopTextTyped_) {
+    SetLoopText(checked);
+  } else {
+    loopText_ = checked;
+  }
   return true;
 }
 
@@ -200,7 +210,7 @@ bool MacroEditorModel::StartRecording() {
 
 void MacroEditorModel::EndRecording() {
   if (!selectedMacro_) return;
-  Save();
+  if (recording_ || unsaved_) Save();
   recording_ = false;
 }
 
@@ -239,7 +249,14 @@ bool MacroEditorModel::Save() {
   std::optional<size_t> merged = MergeDelayRows(eventRows_);
   if (merged) selectedEvent_ = merged;
   std::optional<MacroRecord> record = BuildMacroRecord(eventRows_, loopText_, macro.id, macro.name);
-  return record && store_.SaveMacro(*record);
+  const bool saved = record && store_.SaveMacro(*record);
+  if (saved) unsaved_ = false;
+  return saved;
+}
+
+void MacroEditorModel::SaveEdit() {
+  unsaved_ = true;
+  Save();
 }
 
 }  // namespace t7

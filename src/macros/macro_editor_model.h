@@ -70,23 +70,26 @@ class MacroEditorModel {
   bool InsertKeyPair(uint32_t virtualKey);
   // A pause before the selected row (merged into a pause next to it), then save. Nothing
   // happens with the first row selected, no row selected, or text that is not a number of
-  // zero or more.
+  // zero or more (an empty text included).
   bool InsertPause(std::u16string_view text);
   // The selected key row takes the key, keeping its direction; then save.
   bool ModifyKey(uint32_t virtualKey);
-  // The selected pause row takes the number (capped at 0xFFFFFF); then save.
+  // The selected pause row takes the number (capped at 0xFFFFFF); then save. Nothing happens
+  // for a text that is not a number of zero or more (an empty text included).
   bool ModifyPause(std::u16string_view text);
 
   // A user edit of the loop-count text: stored and saved.
   void SetLoopText(std::u16string_view text);
   // The periodic check: a text that does not parse or is 0 becomes "1", one above 65534
-  // becomes "65534", and the change is saved. True when the text changed.
+  // becomes "65534". The change is saved when the text was typed; a text that a shown record
+  // set is only mended. True when the text changed.
   bool CheckLoopText();
   void TogglePauseSwitch() { pauseSwitch_ = !pauseSwitch_; }
 
   // False (nothing starts) with no macro selected; otherwise the event list is cleared.
   bool StartRecording();
-  // Ends a recording (or does nothing but save when none runs), saving the selected macro.
+  // Ends a recording, saving it into the selected macro. Without one it saves only an edit
+  // that could not be stored yet: a shown record is never written back unchanged.
   void EndRecording();
   // Keys from the hook go to the captured key while capturing, else to the recording.
   void BeginKeyCapture(bool clearCapturedKey);
@@ -98,6 +101,8 @@ class MacroEditorModel {
   bool Save();
 
  private:
+  // Saves a change the user made; one that is not stored yet is stored at EndRecording.
+  void SaveEdit();
   void ShowEvents();
   void ClearEvents();
   bool IdTaken(uint32_t id);
@@ -114,6 +119,8 @@ class MacroEditorModel {
   bool recording_ = false;
   bool pauseSwitch_ = false;
   bool capturing_ = false;
+  bool unsaved_ = false;        // an edit of the shown macro is not stored yet
+  bool loopTextTyped_ = false;  // the loop text is the user's, not the shown record's
   uint32_t capturedKey_ = 0;
   uint32_t recordedKeys_ = 0;
   uint32_t lastEventTime_ = 0;

@@ -156,6 +156,8 @@ class CMacroDlg final : public ConfiguratorPage {
   void ModifyOk();
   void OpenValueArea(std::u16string_view hintKey, bool focus);
   void CloseArea();
+  // Leaves the insert or modify state: the area closes and its key capture ends.
+  void LeaveValueArea();
   void StopKeyCapture();
   void OnHookKey(WPARAM key, LPARAM flags);
   void OnLoopCheck();
@@ -437,6 +439,7 @@ void CMacroDlg::OnNewMacro() {
 }
 
 void CMacroDlg::OnDeleteMacro() {
+  LeaveValueArea();
   model_.DeleteSelectedMacro();
   ShowMacroRows();
   ShowEventRows();
@@ -455,13 +458,17 @@ void CMacroDlg::OnRecord() {
     model_.EndRecording();
   } else {
     if (!model_.StartRecording()) return;
+    LeaveValueArea();  // its key capture would take the keys meant for the recording
     hook_.Capture(hwnd_);  // before the caption says so, so that no key is missed after it
     ShowRecording(true);
   }
   ShowEventRows();
 }
 
+// Called whenever the page stops being shown: it also ends a key capture, whether or not a
+// macro is selected.
 void CMacroDlg::EndRecording() {
+  LeaveValueArea();
   if (!model_.SelectedMacro()) return;
   ShowRecording(false);
   hook_.StopCapture();
@@ -503,54 +510,52 @@ void CMacroDlg::OnModify() {
   if (row && row->IsKey()) {
     model_.BeginKeyCapture(false);
     hook_.Capture(hwnd_);
+  } else {
+    StopKeyCapture();  // left on by a Modify on a key row before
   }
   OpenValueArea(u"str_macro_msg4", true);
 }
 
 void CMacroDlg::StopKeyCapture() {
   model_.EndKeyCapture();
-  hook_.StopCapture();
+  if (!model_.Recording()) hook_.StopCapture();  // a recording goes on with the hook
 }
 
+// OK ends the insert or modify state whichever row it acts on.
 void CMacroDlg::OnOk() {
   ReadEventSelection();
+  StopKeyCapture();
   if (IsWindowVisible(insertKeyChoice_.Handle())) {
     InsertOk();
   } else {
     ModifyOk();
   }
+  CloseArea();
   ShowEventRows();
 }
 
 void CMacroDlg::InsertOk() {
-  if (model_.SelectedEvent()) {
-    if (insertKeyChoice_.checked) {
-      StopKeyCapture();
-      model_.InsertKeyPair(model_.CapturedKey());
-    } else if (insertPauseChoice_.checked) {
-      model_.InsertPause(win::Utf16(WindowText(valueEdit_)));
-    }
-  } else {
-    StopKeyCapture();
+  if (!model_.SelectedEvent()) return;
+  if (insertKeyChoice_.checked) {
+    model_.InsertKeyPair(model_.CapturedKey());
+  } else if (insertPauseChoice_.checked) {
+    model_.InsertPause(win::Utf16(WindowText(valueEdit_)));
   }
-  CloseArea();
 }
 
 void CMacroDlg::ModifyOk() {
   std::optional<EventRow> row = SelectedEventRow();
-  if (!row) {
-    StopKeyCapture();
-  } else if (row->IsKey()) {
-    StopKeyCapture();
+  if (!row) return;
+  if (row->IsKey()) {
     model_.ModifyKey(model_.CapturedKey());
   } else {
     model_.ModifyPause(win::Utf16(WindowText(valueEdit_)));
   }
-  ShowWindow(valueEdit_, SW_HIDE);
-  ShowWindow(okButton_.Handle(), SW_HIDE);
-  SetHint(u"");
-  ShowWindow(upperCover_.Handle(), SW_SHOW);
-  ShowWindow(lowerCover_.Handle(), SW_SHOW);
+}
+
+void CMacroDlg::LeaveValueArea() {
+  StopKeyCapture();
+  CloseArea();
 }
 
 void CMacroDlg::CloseArea() {
@@ -620,6 +625,11 @@ void CMacroDlg::OnCommand(HWND control, WORD code) {
 }
 
 bool CMacroDlg::PreTranslateMessage(MSG& message) {
+  // While it captures, the value box shows the name of the key pressed and nothing typed.
+  if (model_.Capturing() && message.hwnd == valueEdit_ && message.message >= WM_KEYFIRST &&
+      message.message <= WM_KEYLAST) {
+    return true;
+  }
   if (message.message == WM_KEYDOWN || message.message == WM_KEYUP) {
     const WPARAM key = message.wParam;
     const bool commitsRename = key == VK_RETURN || key == VK_ESCAPE;
@@ -674,6 +684,7 @@ bool CMacroDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       return true;
     case WM_SHOWWINDOW:
       CoverSiblings(wParam != FALSE);
+      if (wParam == FALSE) EndRecording();
       return false;
     case WM_DESTROY:
       KillTimer(TIMER_LOOP_CHECK);

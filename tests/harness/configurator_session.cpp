@@ -218,6 +218,14 @@ void WriteTable(const ProfileTable& table) {
   store.WriteValue(u"Software\\ZELVO\\T7Mouse", u"ConfigInfo", kValueBinary, EncodeProfileTable(table));
 }
 
+void WriteTableWithTiedProgram(size_t tied, std::u16string_view program) {
+  ProfileTable table;
+  table.entries[0].active = 1;
+  table.entries[tied].autoSwitch = 1;
+  table.entries[tied].programName = std::u16string(program);
+  WriteTable(table);
+}
+
 ProfileTable ReadTable() {
   RegistrySettingsStore store;
   auto value = store.ReadValue(u"Software\\ZELVO\\T7Mouse", u"ConfigInfo");
@@ -268,14 +276,23 @@ void ConfiguratorSession::TearDown() {
 
 HWND ConfiguratorSession::StartConfigurator(const std::wstring& folder) {
   const std::wstring dir = folder.empty() ? DistVirtualDir() : folder;
-  EXPECT_TRUE(app_.Start(JoinPath(dir, L"T7Mouse.exe")));
-  return WaitForTrayStart(app_);
+  if (!app_.Start(JoinPath(dir, L"T7Mouse.exe"))) {
+    ADD_FAILURE() << "the configurator does not start";
+    return nullptr;
+  }
+  bool inTray = false;
+  HWND main = WaitForTrayStart(app_, &inTray);
+  if (inTray) return main;
+  ADD_FAILURE() << "the configurator did not end its start-up hidden in the tray";
+  return nullptr;
 }
 
 HWND ConfiguratorSession::StartAndRestore() {
   HWND main = StartConfigurator();
   if (!main) return nullptr;
-  return RestoreFromTray(main) ? main : nullptr;
+  if (RestoreFromTray(main)) return main;
+  ADD_FAILURE() << "the main window did not show after a tray double-click";
+  return nullptr;
 }
 
 bool ConfiguratorSession::HideAndWait(HWND main) {

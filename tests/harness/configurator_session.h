@@ -85,6 +85,9 @@ void DeleteProfileFiles(const std::wstring& folder);
 void DeleteProfileFolder(const std::wstring& folder);
 void WriteTable(const ProfileTable& table);
 ProfileTable ReadTable();
+// Writes a profile table whose first entry is active and whose entry `tied` switches to
+// itself when `program` comes to the front.
+void WriteTableWithTiedProgram(size_t tied, std::u16string_view program);
 
 // What each configurator test starts from: no configurator running, the virtual mouse's host
 // up (started into `host` when none runs) and reset, the program's registry key gone. Fatal
@@ -116,9 +119,10 @@ class ConfiguratorSession : public ::testing::Test {
   void TearDown() override;
 
   // Starts T7Mouse.exe from `folder` (the shipped virtual-mouse folder by default) and waits
-  // until it sits hidden in the tray.
+  // until it sits hidden in the tray; nullptr (and a failure) when it did not get there.
   HWND StartConfigurator(const std::wstring& folder = L"");
-  // StartConfigurator, then the tray double-click, until the window shows.
+  // StartConfigurator, then the tray double-click, until the window shows; nullptr (and a
+  // failure) when either did not happen.
   HWND StartAndRestore();
   // Posts a message behind everything posted before it and waits until it was handled: the
   // window hides. Everything posted earlier has been handled by then.

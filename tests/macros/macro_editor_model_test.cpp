@@ -205,6 +205,57 @@ TEST_F(MacroEditorTest, InsertingAndModifyingRowsSavesEachChange) {
   EXPECT_EQ(0xA0FFFFFFu, StoredEvents(0x50)[3]);
 }
 
+TEST_F(MacroEditorTest, AValueBoxWithoutANumberChangesAndInsertsNothing) {
+  const std::vector<EventRow> rows{Down(0x41), Delay(100), Up(0x41)};
+  Store(0x58, u"V", rows);
+  editor.Initialise();
+  const std::vector<uint32_t> stored{0xC0000041, 0xA0000064, 0xE0000041};
+  for (std::u16string text : {u"", u" ", u"x", u"-5", u"12x"}) {
+    editor.SelectEvent(1);
+    EXPECT_FALSE(editor.ModifyPause(text)) << "modify with \"" << std::string(text.begin(), text.end()) << "\"";
+    editor.SelectEvent(2);
+    EXPECT_FALSE(editor.InsertPause(text)) << "insert with \"" << std::string(text.begin(), text.end()) << "\"";
+    EXPECT_EQ(rows, editor.EventRows());
+    EXPECT_EQ(stored, StoredEvents(0x58));
+  }
+  editor.SelectEvent(1);
+  EXPECT_TRUE(editor.ModifyPause(u"0"));  // a typed 0 is a number
+  EXPECT_EQ((std::vector<uint32_t>{0xC0000041, 0xA0000000, 0xE0000041}), StoredEvents(0x58));
+}
+
+// A shown record is stored again only when a recording or an edit changed what it shows.
+TEST_F(MacroEditorTest, AShownRecordIsNotRewrittenWithoutAChange) {
+  // Key-down A, key-up A, an event of an unknown kind, key-down B; loop count 0.
+  const std::vector<uint8_t> bytes = {
+      0x50, 0, 0, 0, 0x10, 0, 0xE8, 0xE8, 0x5A, 0, 0, 0, 0, 0, 0, 0,  // size 80, id 0x5A
+      0, 0, 0, 0, 'K', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                 // loop count 0, "K"
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0,  // 4 events
+      0x41, 0, 0, 0xC0, 0x41, 0, 0, 0xE0, 0x01, 0, 0, 0x55, 0x42, 0, 0, 0xC0};
+  t7::test::PutMacroValue(settings, u"0000005a", bytes);
+  auto storedBytes = [&] {
+    return settings.ReadValue(std::u16string(t7::kMacroRoot) + u"0000005a", u"")->data;
+  };
+  editor.Initialise();
+  ASSERT_EQ((std::vector<EventRow>{Down(0x41), Up(0x41)}), editor.EventRows());
+  EXPECT_EQ(u"0", editor.LoopText());
+
+  editor.EndRecording();  // leaving the page with no recording running
+  EXPECT_TRUE(editor.CheckLoopText());
+  EXPECT_EQ(u"1", editor.LoopText());
+  editor.EndRecording();
+  EXPECT_EQ(bytes, storedBytes());
+
+  // An edit that could not be stored is stored on leaving.
+  settings.SetFailureRule(t7::test::FailEvery(Op::Write));
+  editor.SetLoopText(u"4");
+  settings.SetFailureRule(nullptr);
+  EXPECT_EQ(bytes, storedBytes());
+  editor.EndRecording();
+  EXPECT_EQ(4u, store.LoadMacro(0x5A)->loopCount);
+  EXPECT_EQ((std::vector<uint32_t>{0xC0000041, 0xE0000041}), StoredEvents(0x5A));
+}
+
 TEST_F(MacroEditorTest, DeletingTheLastEventRowSavesNothing) {
   Store(0x60, u"D", {Down(0x41), Up(0x41)});
   editor.Initialise();

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ constexpr int kLoopEditId = 1001;
 constexpr int kValueEditId = 1002;
 constexpr int kRecordId = 1105;
 constexpr int kInsertKeyChoiceId = 1107;
+constexpr int kInsertPauseChoiceId = 1108;
+constexpr int kOkId = 1109;
 constexpr POINT kNewMacro = {110, 314};
+constexpr POINT kDeleteMacro = {137, 314};
 constexpr POINT kInsertEvent = {330, 314};
 constexpr POINT kDeleteEvent = {357, 314};
 constexpr POINT kModifyEvent = {384, 314};
@@ -49,6 +53,9 @@ constexpr POINT kOk = {698, 246};
 constexpr POINT kMousePageTab = {62, 71};   // main window
 constexpr POINT kMacroPageTab = {209, 71};  // main window
 constexpr POINT kPerformancePageTab = {111, 71};
+constexpr POINT kMinimise = {774, 16};  // main window
+constexpr POINT kClose = {806, 16};     // main window: hides it into the tray
+constexpr WPARAM kTrayExitCommand = 0x6001;
 
 constexpr uint32_t kUp = 2, kDown = 3, kPause = 4;
 constexpr uint32_t kAnyPause = 0xFFFFFFFF;  // a recorded pause: its length is the clock's
@@ -116,6 +123,37 @@ std::optional<MacroRecord> StoredMacro(uint32_t id) {
   return DecodeMacroRecord(value->data);
 }
 
+// A macro record as the registry holds it, laid out field by field: size, signature, id, a
+// zero reserved field, loop count, a name of ASCII letters, event count, events.
+std::vector<uint8_t> MacroBytes(uint32_t id, uint32_t loopCount, const std::string& name,
+                                const std::vector<uint32_t>& events) {
+  std::vector<uint8_t> bytes(64 + 4 * events.size(), 0);
+  auto put = [&](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  put(0, static_cast<uint32_t>(bytes.size()));
+  put(4, 0xE8E80010);
+  put(8, id);
+  put(16, loopCount);
+  for (size_t i = 0; i < name.size(); ++i) bytes[20 + 2 * i] = static_cast<uint8_t>(name[i]);
+  put(60, static_cast<uint32_t>(events.size()));
+  for (size_t i = 0; i < events.size(); ++i) put(64 + 4 * i, events[i]);
+  return bytes;
+}
+
+void PutMacro(uint32_t id, const std::vector<uint8_t>& bytes) {
+  RegistrySettingsStore settings;
+  std::wstring key = MacroKey(id);
+  std::u16string path(key.begin(), key.end());
+  ASSERT_TRUE(settings.CreateKey(path, kKeyAllAccess));
+  ASSERT_TRUE(settings.WriteValue(path, u"", kValueBinary, bytes));
+}
+
+std::vector<uint8_t> StoredBytes(uint32_t id) {
+  auto value = ReadRegistryValue(HKEY_LOCAL_MACHINE, MacroKey(id), L"");
+  return value ? value->data : std::vector<uint8_t>{};
+}
+
 // What t7tool builds from the rows with the loop text.
 json ToolBuild(const std::vector<Row>& rows, const std::wstring& loopText) {
   std::wstring arguments = L"macro build --loop " + loopText;
@@ -138,27 +176,8 @@ std::optional<ProfileRecord> ReadProfileFile() {
   return DecodeProfileRecord(bytes);
 }
 
-class MacroPage : public ::testing::Test {
+class MacroPage : public ConfiguratorSession {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ResetMouseAndRegistry(host_));
-    DeleteProfileFolder(DistVirtualDir());
-  }
-
-  void TearDown() override {
-    app_.Terminate();
-    KillProcesses(L"T7Mouse.exe");
-  }
-
-  // Starts the configurator, opens its window from the tray and returns the main window.
-  HWND StartAndRestore() {
-    if (!app_.Start(Dist(L"T7Mouse.exe"))) return nullptr;
-    HWND main = WaitForTrayStart(app_);
-    if (!main) return nullptr;
-    RestoreFromTray(main);
-    return main;
-  }
-
   // The page child of the main window: the one holding the event list and the record button.
   static HWND FindPage(HWND main) {
     for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -191,6 +210,100 @@ class MacroPage : public ::testing::Test {
   }
 
   void ClickEventRow(int row) { Click(page_, {418, 44 + 18 * row + 9}); }
+  void ClickMacroRow(int row) { Click(page_, {200, 44 + 18 * row + 9}); }
+
+  bool WaitForSelectedMacro(int row) {
+    return WaitUntil([&] { return Send(macros_, LB_GETCURSEL) == row; }, kWait);
+  }
+
+  bool WaitForCaption(const wchar_t* caption) {
+    return WaitUntil([&] { return ControlText(record_, 128) == caption; }, kWait);
+  }
+
+  // The value box and OK show (the page shows OK after the box) or the box has gone.
+  bool ValueAreaShown() {
+    return IsWindowVisible(valueEdit_) && IsWindowVisible(GetDlgItem(page_, kOkId));
+  }
+  bool WaitForValueBox(bool shown) {
+    return WaitUntil([&] { return shown ? ValueAreaShown() : !IsWindowVisible(valueEdit_); }, kWait);
+  }
+
+  // Insert; true once both choices show (the page shows them one after the other, and a click
+  // meant for one that is not shown yet goes to the page).
+  bool OpenInsertArea() {
+    Click(page_, kInsertEvent);
+    return WaitUntil([&] {
+      return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) &&
+             IsWindowVisible(GetDlgItem(page_, kInsertPauseChoiceId));
+    }, kWait);
+  }
+
+  // Modify on the selected row; true once the page has opened the value box, which it clears.
+  bool Modify() {
+    SetControlText(valueEdit_, L"-");
+    Click(page_, kModifyEvent);
+    return WaitUntil([&] { return ValueAreaShown() && ControlText(valueEdit_, 128).empty(); }, kWait);
+  }
+
+  // Adds a macro, keeps its name and returns its id (0 when the rename box did not come and go).
+  uint32_t AddMacro() {
+    Click(page_, kNewMacro);
+    HWND rename = nullptr;
+    if (!WaitUntil([&] { return (rename = FindWindowExW(macros_, nullptr, L"Edit", nullptr)) != nullptr; }, kWait)) {
+      return 0;
+    }
+    PostKey(rename, VK_ESCAPE);  // keeps the name
+    if (!WaitUntil([&] { return FindWindowExW(macros_, nullptr, L"Edit", nullptr) == nullptr; }, kWait)) {
+      return 0;
+    }
+    std::vector<Row> rows = ListRows(macros_);
+    return rows.empty() ? 0 : rows.back().value;
+  }
+
+  // Starts a recording and presses and releases `key`; true when the page shows the two rows
+  // of it (the pause switch is on, so there is no pause between them).
+  bool RecordKey(WORD key) {
+    Click(page_, kRecord);
+    if (!WaitForCaption(L"Stop recording")) return false;
+    SendKeys({key});
+    return WaitForRows({{kDown, key}, {kUp, key}});
+  }
+
+  // No key capture runs after `after`: the insert and modify area is closed, a key pressed
+  // does not go to the value box, and a recording in the macro of row `row` records its keys.
+  // Function keys type nothing into a focused box.
+  void ExpectNoKeyCapture(int row, const char* after) {
+    EXPECT_FALSE(IsWindowVisible(valueEdit_)) << "the value box is still open after " << after;
+    SetControlText(valueEdit_, L"-");
+    SendKeys({VK_F6});
+    ClickMacroRow(row);
+    ASSERT_TRUE(WaitForSelectedMacro(row)) << after;
+    EXPECT_TRUE(RecordKey(VK_F7)) << "a recording after " << after << " shows "
+                                  << Describe(ListRows(events_));
+    Click(page_, kRecord);
+    ASSERT_TRUE(WaitForCaption(L"Record")) << after;
+    // The hook's key message came before the clicks that the recording needed.
+    EXPECT_NE(L"F6", ControlText(valueEdit_, 128)) << "a key pressed after " << after
+                                                   << " went to the value box";
+  }
+
+  // The window leaves the screen (close button or minimise) and comes back from the tray.
+  void LeaveAndRestore(POINT button) {
+    Click(main_, button);
+    ASSERT_TRUE(WaitUntil([&] {
+      Placement p = ReadPlacement(main_);
+      return !p.visible || p.minimised;
+    }, kWait));
+    ASSERT_TRUE(RestoreFromTray(main_));
+    ASSERT_TRUE(WaitUntil([&] { return !ReadPlacement(main_).minimised; }, kWait));
+  }
+
+  // Another page is shown, then the macro page again.
+  void LeavePageAndReturn() {
+    Click(main_, kMousePageTab);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(page_); }, kWait));
+    ASSERT_TRUE(ShowMacroPage());
+  }
 
   bool WaitForRows(const std::vector<std::pair<uint32_t, uint32_t>>& expected) {
     return WaitUntil([&] { return RowsAre(ListRows(events_), expected); }, kWait);
@@ -220,8 +333,6 @@ class MacroPage : public ::testing::Test {
     EXPECT_EQ(std::u16string(name.begin(), name.end()), stored->name);
   }
 
-  Process host_;
-  Process app_;
   HWND main_ = nullptr;
   HWND page_ = nullptr;
   HWND macros_ = nullptr;
@@ -282,10 +393,9 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   // Insert a key above the first row: the key pressed shows in the value box.
   ClickEventRow(0);
   ASSERT_TRUE(WaitForSelectedEvent(0));
-  Click(page_, kInsertEvent);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) != 0; }, kWait));
+  ASSERT_TRUE(OpenInsertArea());
   Click(page_, kInsertKeyChoice);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  ASSERT_TRUE(WaitForValueBox(true));
   SendKeys({'E'});
   ASSERT_TRUE(WaitUntil([&] { return ControlText(valueEdit_, 128) == L"E"; }, kWait));
   Click(page_, kOk);
@@ -298,10 +408,9 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   // Insert a pause of 300 ms above the third row.
   ClickEventRow(2);
   ASSERT_TRUE(WaitForSelectedEvent(2));
-  Click(page_, kInsertEvent);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page_, kInsertKeyChoiceId)) != 0; }, kWait));
+  ASSERT_TRUE(OpenInsertArea());
   Click(page_, kInsertPauseChoice);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  ASSERT_TRUE(WaitForValueBox(true));
   SetControlText(valueEdit_, L"300");
   Screenshot(main_, L"macro_page_insert_area");
   Click(page_, kOk);
@@ -315,7 +424,7 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
   ClickEventRow(2);
   ASSERT_TRUE(WaitForSelectedEvent(2));
   Click(page_, kModifyEvent);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(valueEdit_) != 0; }, kWait));
+  ASSERT_TRUE(WaitForValueBox(true));
   SetControlText(valueEdit_, L"500");
   Screenshot(main_, L"macro_page_modify");
   Click(page_, kOk);
@@ -410,27 +519,198 @@ TEST_F(MacroPage, MakesRecordsEditsAndGivesAMacroThatTheMouseReplays) {
 
 TEST_F(MacroPage, LeavingThePageWhileRecordingStopsAndSavesTheRecording) {
   ASSERT_TRUE(OpenMacroPage());
-  Click(page_, kNewMacro);
-  HWND rename = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (rename = FindWindowExW(macros_, nullptr, L"Edit", nullptr)) != nullptr; }, kWait));
-  PostKey(rename, VK_ESCAPE);  // keeps the name
-  ASSERT_TRUE(WaitUntil([&] { return FindWindowExW(macros_, nullptr, L"Edit", nullptr) == nullptr; }, kWait));
+  const uint32_t id = AddMacro();
+  ASSERT_NE(0u, id);
   std::vector<Row> macroRows = ListRows(macros_);
   ASSERT_EQ(1u, macroRows.size());
   EXPECT_EQ(L"New macro", macroRows[0].text);
-  const uint32_t id = macroRows[0].value;
 
   Click(page_, kPauseSwitch);
-  Click(page_, kRecord);
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_, 128) == L"Stop recording"; }, kWait));
-  SendKeys({'F'});
-  ASSERT_TRUE(WaitForRows({{kDown, 0x46}, {kUp, 0x46}})) << Describe(ListRows(events_));
+  ASSERT_TRUE(RecordKey('F')) << Describe(ListRows(events_));
 
   Click(main_, kMousePageTab);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(page_); }, kWait));
-  ASSERT_TRUE(WaitUntil([&] { return ControlText(record_, 128) == L"Record"; }, kWait));
+  ASSERT_TRUE(WaitForCaption(L"Record"));
   ExpectStoredAsShown(id, L"New macro");
   EXPECT_EQ((std::vector<uint32_t>{0xC0000046, 0xE0000046}), StoredMacro(id)->events);
+}
+
+TEST_F(MacroPage, ExitingWhileRecordingSavesTheRecording) {
+  const struct {
+    const char* how;
+    UINT message;
+    WPARAM wParam;
+  } exits[] = {{"the tray menu's exit", WM_COMMAND, kTrayExitCommand},
+               {"closing the window", WM_CLOSE, 0}};
+  for (const auto& exit : exits) {
+    SCOPED_TRACE(exit.how);
+    ASSERT_TRUE(OpenMacroPage());
+    const uint32_t id = AddMacro();
+    ASSERT_NE(0u, id);
+    Click(page_, kPauseSwitch);
+    ASSERT_TRUE(RecordKey('F')) << Describe(ListRows(events_));
+    Post(main_, exit.message, exit.wParam);
+    ASSERT_TRUE(app_.WaitForExit(kWait).has_value());
+    ASSERT_TRUE(StoredMacro(id).has_value());
+    EXPECT_EQ((std::vector<uint32_t>{0xC0000046, 0xE0000046}), StoredMacro(id)->events);
+    ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, MacroKey(id)));
+  }
+}
+
+TEST_F(MacroPage, AnAutomaticProfileSwitchEndsAndSavesARecording) {
+  WriteTableWithTiedProgram(2, u"t7testapp.exe");
+  WriteProfileFile(DistVirtualDir(), 2, DefaultProfileRecord(u"Third"));
+  ASSERT_TRUE(OpenMacroPage());
+  const uint32_t id = AddMacro();
+  ASSERT_NE(0u, id);
+  Click(page_, kPauseSwitch);
+  ASSERT_TRUE(RecordKey('G')) << Describe(ListRows(events_));
+
+  Process game;
+  ASSERT_TRUE(game.Start(JoinPath(BinDir(), L"t7testapp.exe")));
+  ASSERT_TRUE(WaitUntil([] { return ReadTable().entries[2].active == 1; }, kWait));
+  EXPECT_TRUE(WaitForCaption(L"Record"));
+  ASSERT_TRUE(StoredMacro(id).has_value());
+  EXPECT_EQ((std::vector<uint32_t>{0xC0000047, 0xE0000047}), StoredMacro(id)->events);
+  game.Terminate();
+}
+
+TEST_F(MacroPage, ModifyTakesTheKeyPressedAndAValueBoxWithoutANumberChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(PutMacro(0x111, MacroBytes(0x111, 1, "Edit", {0xC0000041, 0xA0000064, 0xE0000041})));
+  ASSERT_TRUE(OpenMacroPage());
+  ASSERT_TRUE(WaitForRows({{kDown, 0x41}, {kPause, 100}, {kUp, 0x41}})) << Describe(ListRows(events_));
+
+  // Modify on the key-up row: the key pressed next shows in the value box, and OK makes the
+  // row a key-up of that key.
+  ClickEventRow(2);
+  ASSERT_TRUE(WaitForSelectedEvent(2));
+  ASSERT_TRUE(Modify());
+  SendKeys({'B'});
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(valueEdit_, 128) == L"B"; }, kWait))
+      << "the value box reads " << ControlText(valueEdit_, 128).size() << " characters";
+  Click(page_, kOk);
+  ASSERT_TRUE(WaitForRows({{kDown, 0x41}, {kPause, 100}, {kUp, 0x42}})) << Describe(ListRows(events_));
+  EXPECT_EQ(L"B", ListRows(events_)[2].text);
+  ASSERT_TRUE(WaitForValueBox(false));
+  const std::vector<uint32_t> modified{0xC0000041, 0xA0000064, 0xE0000042};
+  EXPECT_EQ(modified, StoredMacro(0x111)->events);
+
+  // OK with the value box left empty: Modify on the pause and insert-pause change nothing.
+  ClickEventRow(1);
+  ASSERT_TRUE(WaitForSelectedEvent(1));
+  ASSERT_TRUE(Modify());
+  Click(page_, kOk);
+  ASSERT_TRUE(WaitForValueBox(false));
+  ClickEventRow(2);
+  ASSERT_TRUE(WaitForSelectedEvent(2));
+  ASSERT_TRUE(OpenInsertArea());
+  Click(page_, kInsertPauseChoice);
+  ASSERT_TRUE(WaitForValueBox(true));
+  EXPECT_EQ(L"", ControlText(valueEdit_, 128));
+  Click(page_, kOk);
+  ASSERT_TRUE(WaitForValueBox(false));
+  EXPECT_TRUE(RowsAre(ListRows(events_), {{kDown, 0x41}, {kPause, 100}, {kUp, 0x42}}))
+      << Describe(ListRows(events_));
+  EXPECT_EQ(modified, StoredMacro(0x111)->events);
+}
+
+// Every way out of the modify or insert area ends its key capture: a recording made after
+// each records its keys.
+TEST_F(MacroPage, KeyCaptureEndsOnEveryWayOutOfTheModifyAndInsertArea) {
+  ASSERT_NO_FATAL_FAILURE(PutMacro(0x111, MacroBytes(0x111, 1, "Edit", {0xC0000041, 0xA0000064, 0xE0000041})));
+  ASSERT_NO_FATAL_FAILURE(PutMacro(0x222, MacroBytes(0x222, 1, "Spare", {0xC0000043})));
+  ASSERT_NO_FATAL_FAILURE(PutMacro(0x333, MacroBytes(0x333, 1, "Probe", {0xC000005A})));
+  ASSERT_TRUE(OpenMacroPage());
+  ASSERT_EQ(3, Send(macros_, LB_GETCOUNT));
+  Click(page_, kPauseSwitch);
+
+  // Modify on the key row of the macro in row 0 (capture on), then what the case does.
+  auto modifyKeyRow = [&] {
+    ClickMacroRow(0);
+    ASSERT_TRUE(WaitForSelectedMacro(0));
+    ClickEventRow(0);
+    ASSERT_TRUE(WaitForSelectedEvent(0));
+    ASSERT_TRUE(Modify());
+  };
+  auto setPause = [&](const wchar_t* value) {
+    ClickEventRow(1);
+    ASSERT_TRUE(WaitForSelectedEvent(1));
+    SetControlText(valueEdit_, value);
+    Click(page_, kOk);
+    ASSERT_TRUE(WaitForValueBox(false));
+  };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"OK on a pause row", [&] { setPause(L"250"); }},
+      {"a Modify on a pause row", [&] {
+         ClickEventRow(1);
+         ASSERT_TRUE(WaitForSelectedEvent(1));
+         ASSERT_TRUE(Modify());
+         // A key pressed now is no pause value: the box keeps what is typed into it.
+         SendKeys({VK_F6});
+         ClickEventRow(0);
+         ASSERT_TRUE(WaitForSelectedEvent(0));
+         EXPECT_NE(L"F6", ControlText(valueEdit_, 128));
+         setPause(L"300");
+         EXPECT_TRUE(WaitForRows({{kDown, 0x41}, {kPause, 300}, {kUp, 0x41}})) << Describe(ListRows(events_));
+       }},
+      {"leaving the page", [&] { LeavePageAndReturn(); }},
+      {"hiding the window", [&] { LeaveAndRestore(kClose); }},
+      {"minimising the window", [&] { LeaveAndRestore(kMinimise); }},
+      {"deleting the macro", [&] {
+         Click(page_, kDeleteMacro);
+         ASSERT_TRUE(WaitUntil([&] { return Send(macros_, LB_GETCOUNT) == 2; }, kWait));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(modifyKeyRow());
+    ASSERT_NO_FATAL_FAILURE(c.leave());
+    ASSERT_NO_FATAL_FAILURE(ExpectNoKeyCapture(static_cast<int>(Send(macros_, LB_GETCOUNT)) - 1, c.name));
+  }
+
+  // Insert-key with no macro selected (the one in row 0 deleted), then the page left.
+  ClickMacroRow(0);
+  ASSERT_TRUE(WaitForSelectedMacro(0));
+  Click(page_, kDeleteMacro);
+  ASSERT_TRUE(WaitUntil([&] { return Send(macros_, LB_GETCOUNT) == 1; }, kWait));
+  ASSERT_EQ(LB_ERR, Send(macros_, LB_GETCURSEL));
+  ASSERT_TRUE(OpenInsertArea());
+  Click(page_, kInsertKeyChoice);
+  ASSERT_TRUE(WaitForValueBox(true));
+  ASSERT_NO_FATAL_FAILURE(LeavePageAndReturn());
+  ExpectNoKeyCapture(0, "leaving the page with no macro selected");
+}
+
+// A stored record that the page cannot show whole (an event of an unknown kind, a loop count
+// of 0) stays as it is until the user changes it.
+TEST_F(MacroPage, AShownRecordIsStoredAgainOnlyWhenTheUserChangesIt) {
+  const std::vector<uint8_t> stored =
+      MacroBytes(0x444, 0, "Odd", {0xC0000041, 0xE0000041, 0x55000001, 0xC0000042});
+  ASSERT_NO_FATAL_FAILURE(PutMacro(0x444, stored));
+  ASSERT_TRUE(OpenMacroPage());
+  ASSERT_TRUE(WaitForRows({{kDown, 0x41}, {kUp, 0x41}})) << Describe(ListRows(events_));
+  // The loop-count check mends the text it shows within its period.
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(loopEdit_, 128) == L"1"; }, kWait));
+  ASSERT_NO_FATAL_FAILURE(LeavePageAndReturn());
+  ASSERT_NO_FATAL_FAILURE(LeaveAndRestore(kClose));
+  ASSERT_NO_FATAL_FAILURE(LeaveAndRestore(kMinimise));
+  EXPECT_EQ(stored, StoredBytes(0x444));
+
+  // What the user types into the loop count is stored, and mended by the check.
+  const struct {
+    const wchar_t* typed;
+    const wchar_t* mended;
+    uint32_t loopCount;
+  } loops[] = {{L"70000", L"65534", 65533}, {L"", L"1", 1}, {L"0", L"1", 1}};
+  for (const auto& loop : loops) {
+    SetControlText(loopEdit_, loop.typed);
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(loopEdit_, 128) == loop.mended; }, kWait));
+    EXPECT_EQ(loop.loopCount, StoredMacro(0x444)->loopCount);
+    EXPECT_EQ((std::vector<uint32_t>{0xC0000041, 0xE0000041}), StoredMacro(0x444)->events);
+  }
 }
 
 }  // namespace
