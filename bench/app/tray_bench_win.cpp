@@ -1,4 +1,4 @@
-// t7traybench PROGRAM TITLE [--pages] [--start]: the life of a tray program, measured from outside as a
+// t7traybench PROGRAM TITLE [--pages] [--start] [--idle SECONDS]: the life of a tray program, measured from outside as a
 // user lives it, and printed as one JSON line:
 //   startMs          from process start until its top-level window TITLE exists and the
 //                    program waits for input (the hidden window is ready);
@@ -10,12 +10,27 @@
 //   restoreMs        for each of 20 double-clicks on the tray icon from the hidden state, the
 //                    time until the whole window is on the screen as it was painted the first
 //                    time; restoreMedianMs is their median.
-// With --start only startMs and trayKB are measured. The program is ended at the end.
+//   trayMappings     the working set in the tray by kind of mapping, in KB, from the host's
+//                    /proc/<pid>/smaps of the Wine process (Rss): Windows images (.exe, .dll,
+//                    .drv ...), unix libraries (.so, the Wine loader), other files (fonts,
+//                    national language tables, ...), private memory without a file (Windows
+//                    heaps, thread stacks, decoded pictures) and the unix heap and stack. The
+//                    process is the one this program started: it is found by a mark on its
+//                    command line (Wine makes the host's command line of a process its Windows
+//                    command line), never by its name.
+//   idleCpuMs        with --idle SECONDS, the CPU time (user and system) the program's host
+//                    process used in the tray over that many seconds after trayKB, from its
+//                    /proc/<pid>/stat (Wine reports no times for another process);
+// With --start only startMs, trayKB and trayMappings are measured. The program is ended at the
+// end.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -48,6 +63,96 @@ LARGE_INTEGER Now() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   return now;
+}
+
+// The whole content of a file of the host, through Wine's drive for the root folder.
+std::string HostFile(const std::string& path) {
+  std::string text;
+  HANDLE file = CreateFileA(("Z:" + path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return text;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
+  CloseHandle(file);
+  return text;
+}
+
+// The host's process id of the process whose command line holds `mark`; 0 when none does.
+unsigned long HostProcessWithMark(const std::string& mark) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  unsigned long found = 0;
+  do {
+    const std::string name = entry.cFileName;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (HostFile("/proc/" + name + "/cmdline").find(mark) != std::string::npos) {
+      found = std::stoul(name);
+    }
+  } while (!found && FindNextFileA(search, &entry));
+  FindClose(search);
+  return found;
+}
+
+bool EndsWithAny(std::string path, std::initializer_list<const char*> endings) {
+  std::transform(path.begin(), path.end(), path.begin(), [](char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return std::any_of(endings.begin(), endings.end(), [&](const char* e) {
+    const size_t n = std::strlen(e);
+    return path.size() >= n && path.compare(path.size() - n, n, e) == 0;
+  });
+}
+
+// The working set of the host process by kind of mapping, as a JSON object (KB of Rss).
+std::string MappingBreakdown(unsigned long hostPid) {
+  const std::string smaps = hostPid ? HostFile("/proc/" + std::to_string(hostPid) + "/smaps") : "";
+  if (smaps.empty()) return "null";
+  enum Kind { kImages, kUnixLibraries, kOtherFiles, kPrivate, kUnixHeapStack, kKinds };
+  static const char* const kNames[kKinds] = {"windowsImagesKB", "unixLibrariesKB", "otherFilesKB",
+                                             "privateKB", "unixHeapStackKB"};
+  unsigned long kb[kKinds] = {};
+  Kind current = kPrivate;
+  size_t at = 0;
+  while (at < smaps.size()) {
+    size_t end = smaps.find('\n', at);
+    if (end == std::string::npos) end = smaps.size();
+    const std::string line = smaps.substr(at, end - at);
+    at = end + 1;
+    const size_t dash = line.find('-');
+    if (dash != std::string::npos && dash > 0 &&
+        line.find_first_not_of("0123456789abcdef") == dash) {
+      // A mapping's header: range, permissions, offset, device, inode, then the path if any.
+      size_t field = 0, i = 0;
+      while (field < 5 && i < line.size()) {
+        while (i < line.size() && line[i] != ' ') ++i;
+        while (i < line.size() && line[i] == ' ') ++i;
+        ++field;
+      }
+      const std::string path = line.substr(i);
+      if (path.empty()) {
+        current = kPrivate;
+      } else if (path[0] == '[') {
+        current = kUnixHeapStack;
+      } else if (EndsWithAny(path, {".exe", ".dll", ".drv", ".sys", ".acm", ".ocx", ".cpl",
+                                    ".tlb", ".ds"})) {
+        current = kImages;
+      } else if (path.find(".so") != std::string::npos ||
+                 (path.find("/wine") != std::string::npos && path.find('.') == std::string::npos)) {
+        current = kUnixLibraries;
+      } else {
+        current = kOtherFiles;
+      }
+    } else if (line.rfind("Rss:", 0) == 0) {
+      kb[current] += std::strtoul(line.c_str() + 4, nullptr, 10);
+    }
+  }
+  std::string json = "{";
+  for (int k = 0; k < kKinds; ++k) {
+    json += std::string(k ? ", " : "") + "\"" + kNames[k] + "\": " + std::to_string(kb[k]);
+  }
+  return json + "}";
 }
 
 unsigned long WorkingSetKB(HANDLE process) {
@@ -105,16 +210,22 @@ bool Hide(HWND window, bool clickClose) {
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) return 2;
   bool pages = false, startOnly = false;
+  int idleSeconds = 0;
   for (int i = 3; i < argc; ++i) {
     pages = pages || std::wcscmp(argv[i], L"--pages") == 0;
     startOnly = startOnly || std::wcscmp(argv[i], L"--start") == 0;
+    if (std::wcscmp(argv[i], L"--idle") == 0 && i + 1 < argc) idleSeconds = _wtoi(argv[++i]);
   }
   // Out of the way of every window, so that nothing shows a hover look.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 
+  // Ignored by the program (neither measured program reads its command line); it marks the
+  // process so that its host process is found among other copies on the machine.
+  const std::string mark = "--t7-bench-run=" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(GetTickCount());
   LARGE_INTEGER start = Now();
   Process program;
-  if (!program.Start(argv[1])) return 3;
+  if (!program.Start(argv[1], std::wstring(mark.begin(), mark.end()))) return 3;
   HWND window = WaitForWindow(argv[2], 60000, false, program.Id());
   if (!window) return 4;
   WaitForInputIdle(program.Handle(), 60000);
@@ -122,12 +233,42 @@ int wmain(int argc, wchar_t** argv) {
   // Start-up work that follows the window (tray icon, timers) settles first.
   Sleep(2000);
   const unsigned long trayKB = WorkingSetKB(program.Handle());
+  const unsigned long hostPid = HostProcessWithMark(mark);
+  const std::string trayMappings = MappingBreakdown(hostPid);
   if (startOnly) {
-    std::printf("{\"startMs\": %.1f, \"trayKB\": %lu}\n", startMs, trayKB);
+    std::printf("{\"startMs\": %.1f, \"trayKB\": %lu, \"trayMappings\": %s}\n", startMs, trayKB,
+                trayMappings.c_str());
     std::fflush(stdout);
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (!program.WaitForExit(5000)) program.Terminate();
     return 0;
+  }
+
+  double idleCpuMs = -1;
+  if (idleSeconds > 0) {
+    auto cpuMs = [&] {
+      // After the command name in parentheses: state, then fields 4..; utime and stime are
+      // fields 14 and 15, in clock ticks of 10 ms.
+      const std::string stat = HostFile("/proc/" + std::to_string(hostPid) + "/stat");
+      const size_t close = stat.rfind(')');
+      if (!hostPid || close == std::string::npos) return -1.0;
+      const char* at = stat.c_str() + close + 1;
+      char* next = nullptr;
+      double ticks = 0;
+      for (int field = 3; field <= 15; ++field) {
+        while (*at == ' ') ++at;
+        if (field < 14) {
+          while (*at && *at != ' ') ++at;
+          continue;
+        }
+        ticks += static_cast<double>(std::strtoul(at, &next, 10));
+        at = next;
+      }
+      return ticks * 10.0;
+    };
+    const double before = cpuMs();
+    Sleep(static_cast<DWORD>(idleSeconds) * 1000);
+    idleCpuMs = cpuMs() - before;
   }
 
   // Opened from the tray, every page once, closed to the tray.
@@ -197,10 +338,11 @@ int wmain(int argc, wchar_t** argv) {
     return list;
   };
   std::printf(
-      "{\"startMs\": %.1f, \"trayKB\": %lu, \"cycledKB\": %lu, \"restoreMedianMs\": %.1f, "
-      "\"restoreMs\": [%s], \"visibleMs\": [%s], \"comparedPixels\": %zu}\n",
-      startMs, trayKB, cycledKB, median, join(restores).c_str(), join(visibles).c_str(),
-      telling.size());
+      "{\"startMs\": %.1f, \"trayKB\": %lu, \"trayMappings\": %s, \"cycledKB\": %lu, "
+      "\"restoreMedianMs\": %.1f, \"restoreMs\": [%s], \"visibleMs\": [%s], "
+      "\"comparedPixels\": %zu, \"idleSeconds\": %d, \"idleCpuMs\": %.1f}\n",
+      startMs, trayKB, trayMappings.c_str(), cycledKB, median, join(restores).c_str(),
+      join(visibles).c_str(), telling.size(), idleSeconds, idleCpuMs);
   std::fflush(stdout);
   PostMessageW(window, WM_CLOSE, 0, 0);
   if (!program.WaitForExit(5000)) program.Terminate();

@@ -3,15 +3,19 @@
 // and the changed areas copied to the target (clipped as a paint would be), for the moves of
 // each kind; and, for comparison, one whole repaint through a fresh memory DC. Off-screen DCs
 // stand in for the screen, so the sizes do not depend on the display. Prints the median of
-// each, their ratio and the goal.
+// each, their ratio and the goal as a table, then the same results as one JSON object per
+// line ({"size", "work", "oursMs", "anchorMs", "goalRatio"}; goalRatio null where none), which
+// is what scripts/bench reads.
 //
 // Run under Wine: wine build/win32/bin/capture_overlay_bench.exe [iterations]
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "capture/capture_overlay_win.h"
@@ -65,6 +69,7 @@ int wmain(int argc, wchar_t** argv) {
   OverlayStyle style;
   std::printf("%-10s %-34s %10s %10s %7s %5s\n", "size", "work", "ours ms", "BitBlt ms", "ratio",
               "goal");
+  std::vector<std::string> results;
   for (SIZE size : sizes) {
     Surface frozen(screen, size.cx, size.cy);
     Surface target(screen, size.cx, size.cy);
@@ -75,6 +80,12 @@ int wmain(int argc, wchar_t** argv) {
     auto row = [&](const char* name, double ms, const char* goal) {
       std::printf("%4ldx%-5ld %-34s %10.3f %10.3f %7.3f %5s\n", size.cx, size.cy, name, ms, blit,
                   blit > 0 ? ms / blit : 0.0, goal);
+      char line[256];
+      std::snprintf(line, sizeof(line),
+                    "{\"size\": \"%ldx%ld\", \"work\": \"%s\", \"oursMs\": %.4f, "
+                    "\"anchorMs\": %.4f, \"goalRatio\": %s}",
+                    size.cx, size.cy, name, ms, blit, std::strcmp(goal, "-") ? goal : "null");
+      results.push_back(line);
     };
     const Size screenSize{size.cx, size.cy};
     const Point centre{size.cx / 2, size.cy / 2};
@@ -142,5 +153,6 @@ int wmain(int argc, wchar_t** argv) {
     DestroyWindow(window);
   }
   ReleaseDC(nullptr, screen);
+  for (const std::string& line : results) std::printf("%s\n", line.c_str());
   return 0;
 }

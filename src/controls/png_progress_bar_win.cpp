@@ -35,6 +35,7 @@ void CPngHProgressBar::Paint(HDC dc) const {
   win::Selection selection(memory, canvas.Get());
   RECT all{0, 0, width, height};
   FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  win::EnsureGdiplus();  // this may be the first drawing with GDI+
   {
     Gdiplus::Graphics graphics(memory.Get());
     if (emptyPicture) graphics.DrawImage(emptyPicture.get(), 0, 0, width, height);

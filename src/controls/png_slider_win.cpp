@@ -45,12 +45,13 @@ win::Region PictureShape(Gdiplus::Bitmap* picture) {
 
 bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureFile) {
   controlId = number;
-  // The shape is the picture's from the start; a picture let go with the page's pictures is
-  // read again when the thumb is next drawn.
+  // Only the size is read now, from the file's header: the picture is decoded, and the thumb
+  // shaped by it, when the thumb is first drawn (its page is shown). A picture let go with the
+  // page's pictures is read again when the thumb is next drawn; the shape stays.
   pictureFile_ = pictureFile;
-  picture = win::LoadPicture(pictureFile);
-  pictureWidth = picture ? static_cast<int>(picture->GetWidth()) : 0;
-  pictureHeight = picture ? static_cast<int>(picture->GetHeight()) : 0;
+  const SIZE size = win::PictureFileSize(pictureFile);
+  pictureWidth = size.cx;
+  pictureHeight = size.cy;
   RECT barClient{};
   GetClientRect(bar, &barClient);
   trackLeft = 0;
@@ -61,7 +62,7 @@ bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureF
   maximum = 10;
   RECT rect{0, 0, pictureWidth, pictureHeight};
   if (!CreateOwnClass(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, bar, number)) return false;
-  ApplyShape();
+  if (IsWindowVisible(hwnd_)) EnsureShaped();  // on the screen already: shaped before it is seen
   SetSliderValue(0);
   dragAllowed = true;
   return true;
@@ -100,6 +101,7 @@ RECT CPngHSlider::RectInBar() const {
 bool CPngHSlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   static constexpr win::MessageEntry<CPngHSlider> table[] = {
       {WM_PAINT, &CPngHSlider::OnPaint},
+      {WM_NCHITTEST, &CPngHSlider::OnHitTest},
       {WM_PRINTCLIENT, &CPngHSlider::OnPrintClient},
       {WM_ERASEBKGND, &CPngHSlider::OnEraseBackground},
       {WM_LBUTTONDOWN, &CPngHSlider::OnLeftButtonDown},
@@ -110,7 +112,34 @@ bool CPngHSlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
          Window::OnMessage(message, wParam, lParam, result);
 }
 
+void CPngHSlider::EnsureShaped() {
+  EnsurePicture();
+  if (picture && !shaped_) {
+    shaped_ = true;
+    ApplyShape();
+  }
+}
+
+// A point is first asked about before the thumb was drawn: the shape is made now, and a point
+// outside it belongs to what lies under the thumb.
+LRESULT CPngHSlider::OnHitTest(WPARAM wParam, LPARAM lParam) {
+  const bool wasShaped = shaped_;
+  EnsureShaped();
+  if (!wasShaped && shaped_) {
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    win::Region shape(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(hwnd_, shape.Get()) != ERROR &&
+        !PtInRegion(shape.Get(), at.x - window.left, at.y - window.top)) {
+      return HTTRANSPARENT;
+    }
+  }
+  return CallDefault(WM_NCHITTEST, wParam, lParam);
+}
+
 LRESULT CPngHSlider::OnPaint(WPARAM, LPARAM) {
+  EnsureShaped();
   win::PaintDC dc(hwnd_);
   Paint(dc);
   return 0;

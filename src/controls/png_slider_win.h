@@ -21,6 +21,8 @@ class CPngHSlider : public win::Window {
  public:
   // Creates the thumb as a visible child of `bar` with the bar's control number, the track
   // (0, 0, bar width, bar height), range 1..10, shaped by the picture; value 0 (the minimum).
+  // Its size comes from the picture file's header; the picture is decoded and the shape made
+  // at once when the thumb is on the screen, else when it is first drawn or hit-tested.
   bool CreateThumb(HWND bar, int controlId, const std::wstring& pictureFile);
   void SetSliderValue(uint32_t value);
   // Drops the picture read from the file; it is read again when next drawn. The shape stays.
@@ -55,11 +57,15 @@ class CPngHSlider : public win::Window {
 
  private:
   void ApplyShape();
+  // Decodes the picture if needed and gives the window its shape, once.
+  void EnsureShaped();
   // Reads the picture from the file again after it was let go.
   void EnsurePicture();
   std::wstring pictureFile_;
+  bool shaped_ = false;  // the window has the picture's shape
   RECT RectInBar() const;
   LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnHitTest(WPARAM, LPARAM);
   LRESULT OnPrintClient(WPARAM, LPARAM);
   void Paint(HDC dc);
   LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
@@ -107,6 +113,7 @@ class CPngHSliderBar : public win::Window {
  private:
   LRESULT OnCreate(WPARAM, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnHitTest(WPARAM, LPARAM);
   LRESULT OnPrintClient(WPARAM, LPARAM);
   void Paint(HDC dc);
   LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }

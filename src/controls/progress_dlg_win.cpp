@@ -74,6 +74,7 @@ void CProgressDlg::Paint(HDC dc) const {
   win::Bitmap canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
   win::Selection selection(memory, canvas.Get());
   FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  win::EnsureGdiplus();  // this may be the first drawing with GDI+
   {
     Gdiplus::Graphics graphics(memory.Get());
     if (background) {

@@ -12,21 +12,21 @@ namespace t7::win {
 
 class Application {
  public:
-  // Initialises common controls (standard and bar classes) and starts GDI+.
+  // Initialises common controls (standard and bar classes); GDI+ starts when first used.
   explicit Application(HINSTANCE instance);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
   ~Application() = default;  // GDI+ shuts down with the session
 
   HINSTANCE Instance() const { return instance_; }
-  bool GdiplusStarted() const { return gdiplus_.Started(); }
+  bool GdiplusStarted() const { return GdiplusRunning(); }
 
   // Runs messages through the pre-translate walk until WM_QUIT; returns its exit code.
   static int Run();
 
  private:
   HINSTANCE instance_;
-  GdiplusSession gdiplus_;
+  GdiplusOnFirstUse gdiplus_;  // started when something is first drawn with it
 };
 
 // Makes the process end at once when its heap is found corrupt, instead of running on with

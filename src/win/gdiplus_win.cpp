@@ -4,6 +4,26 @@
 
 namespace t7::win {
 
+namespace {
+// The process's own start of GDI+ (the user-interface thread's; no other thread draws).
+ULONG_PTR firstUseToken = 0;
+}  // namespace
+
+bool EnsureGdiplus() {
+  if (firstUseToken == 0) {
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&firstUseToken, &input, nullptr) != Gdiplus::Ok) firstUseToken = 0;
+  }
+  return firstUseToken != 0;
+}
+
+bool GdiplusRunning() { return firstUseToken != 0; }
+
+GdiplusOnFirstUse::~GdiplusOnFirstUse() {
+  if (firstUseToken != 0) Gdiplus::GdiplusShutdown(firstUseToken);
+  firstUseToken = 0;
+}
+
 GdiplusSession::GdiplusSession() {
   Gdiplus::GdiplusStartupInput input;
   if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
@@ -14,20 +34,21 @@ GdiplusSession::~GdiplusSession() {
 }
 
 Picture LoadPicture(const std::wstring& path) {
+  if (!EnsureGdiplus()) return nullptr;
   Picture picture(Gdiplus::Bitmap::FromFile(path.c_str()));
   if (picture && picture->GetLastStatus() != Gdiplus::Ok) picture.reset();
   return picture;
 }
 
 Picture CloneArea(Gdiplus::Bitmap* source, int x, int y, int width, int height) {
-  if (source == nullptr || width <= 0 || height <= 0) return nullptr;
+  if (source == nullptr || width <= 0 || height <= 0 || !EnsureGdiplus()) return nullptr;
   Picture clone(source->Clone(x, y, width, height, PixelFormat32bppARGB));
   if (clone && clone->GetLastStatus() != Gdiplus::Ok) clone.reset();
   return clone;
 }
 
 Picture PictureFromBitmap(HBITMAP bitmap) {
-  if (bitmap == nullptr) return nullptr;
+  if (bitmap == nullptr || !EnsureGdiplus()) return nullptr;
   Gdiplus::Bitmap wrapped(bitmap, nullptr);
   if (wrapped.GetLastStatus() != Gdiplus::Ok) return nullptr;
   return CloneArea(&wrapped, 0, 0, static_cast<int>(wrapped.GetWidth()),
@@ -36,7 +57,7 @@ Picture PictureFromBitmap(HBITMAP bitmap) {
 
 std::optional<ImageEncoder> FindImageEncoder(std::wstring_view mimeType) {
   UINT count = 0, bytes = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) {
+  if (!EnsureGdiplus() || Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) {
     return std::nullopt;
   }
   std::vector<BYTE> buffer(bytes);

@@ -19,6 +19,23 @@ using std::min;
 
 namespace t7::win {
 
+// Starts GDI+ for the process on the first call and keeps it running; true while it runs.
+// Every picture function below calls it; code that draws with GDI+ without a picture of its
+// own (brushes, pens, text) calls it first.
+bool EnsureGdiplus();
+// True when GDI+ was started by EnsureGdiplus and runs.
+bool GdiplusRunning();
+
+// GDI+ for a program that may never draw with it: started by the first EnsureGdiplus call,
+// shut down with this object if it was.
+class GdiplusOnFirstUse {
+ public:
+  GdiplusOnFirstUse() = default;
+  GdiplusOnFirstUse(const GdiplusOnFirstUse&) = delete;
+  GdiplusOnFirstUse& operator=(const GdiplusOnFirstUse&) = delete;
+  ~GdiplusOnFirstUse();
+};
+
 // Starts GDI+ for the life of the object.
 class GdiplusSession {
  public:

@@ -248,5 +248,52 @@ TEST_F(PictureLifetime, EveryControlLooksTheSameAfterTheWindowWasClosedToTheTray
   }
 }
 
+// The slider thumbs of the performance page: skins\Icon\Slider.png, 11 x 15 pixels with
+// transparent corners. Their windows take the picture's shape (and GDI+ starts) only when they
+// are first drawn; the shape and the picture are there the first time the page is shown and
+// again once the window was closed to the tray, which let the picture go.
+BOOL CALLBACK CollectThumb(HWND child, LPARAM found) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  if (r.right - r.left == 11 && r.bottom - r.top == 15 && IsWindowVisible(child)) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+  }
+  return TRUE;
+}
+
+std::vector<HWND> SliderThumbs(HWND page) {
+  std::vector<HWND> thumbs;
+  EnumChildWindows(page, CollectThumb, reinterpret_cast<LPARAM>(&thumbs));
+  return thumbs;
+}
+
+bool ShapedLikeTheThumbPicture(HWND thumb) {
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = GetWindowRgn(thumb, shape) != ERROR && !PtInRegion(shape, 0, 0) &&
+                      !PtInRegion(shape, 10, 14) && PtInRegion(shape, 5, 7);
+  DeleteObject(shape);
+  return shaped;
+}
+
+TEST_F(PictureLifetime, SliderThumbsAreShapedAndDrawnWhenFirstShownAndAfterTheTrayRelease) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first time shown" : "after the tray release");
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Visit(1));
+    RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::vector<HWND> thumbs = SliderThumbs(pages_[1]);
+    ASSERT_FALSE(thumbs.empty());
+    for (HWND thumb : thumbs) {
+      EXPECT_TRUE(WaitUntil([&] { return ShapedLikeTheThumbPicture(thumb); }, kWait));
+      const Looks looks = PrintClient(thumb);
+      ASSERT_EQ(11, looks.width);
+      ASSERT_EQ(15, looks.height);
+      EXPECT_NE(0x00FF00FFu, looks.pixels[7 * 11 + 5]) << "the thumb's picture is not drawn";
+    }
+    ASSERT_TRUE(Visit(0));
+    ASSERT_TRUE(CloseToTray());
+  }
+}
+
 }  // namespace
 }  // namespace t7

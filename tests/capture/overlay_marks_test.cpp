@@ -12,9 +12,13 @@ using namespace t7::capture;
 
 std::string Show(const std::vector<Rect>& areas) {
   std::string s;
-  for (const Rect& r : areas)
-    s += "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom) + "} ";
+  // Appended piece by piece: GCC 12 in Release reports a false overlap (-Wrestrict) inside
+  // std::string for a chain of operator+ starting at a literal.
+  for (const Rect& r : areas) {
+    const int32_t corners[] = {r.left, r.top, r.right, r.bottom};
+    for (int i = 0; i < 4; ++i) (s += i ? "," : "{") += std::to_string(corners[i]);
+    s += "} ";
+  }
   return s;
 }
 

@@ -2,6 +2,7 @@
 // virtual mouse, and the owner of each registered semaphore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ struct Relay {
   // A request message as the driver writes it.
   static std::vector<uint8_t> Message(uint32_t id, uint32_t major, uint32_t file, uint32_t code,
                                       Bytes input, uint32_t outLength, uint32_t process = kProcess) {
-    std::vector<uint8_t> m(28);
+    // Sized for the input up front: growing it with insert makes GCC 12 in Release report a
+    // false out-of-bounds copy (-Warray-bounds) inside std::vector.
+    std::vector<uint8_t> m(28 + input.size());
     WriteU32(m, 0, id);
     WriteU32(m, 4, major);
     WriteU32(m, 8, process);
@@ -31,7 +34,7 @@ struct Relay {
     WriteU32(m, 16, code);
     WriteU32(m, 20, static_cast<uint32_t>(input.size()));
     WriteU32(m, 24, outLength);
-    m.insert(m.end(), input.begin(), input.end());
+    std::copy(input.begin(), input.end(), m.begin() + 28);
     return m;
   }
   std::vector<uint8_t> Call(uint32_t major, uint32_t file, uint32_t code = 0, Bytes input = {},
