@@ -99,7 +99,7 @@ void BM_T7_Load(benchmark::State& state) {
   for (auto _ : state) {
     t7::CXmlIndexDoc doc;
     doc.LoadBytes(bytes);
-    benchmark::DoNotOptimize(doc.Text().data());
+    benchmark::DoNotOptimize(doc.TextLength());
   }
   SetLabel(state);
 }

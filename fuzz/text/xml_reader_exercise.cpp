@@ -12,7 +12,7 @@ namespace {
 // Every element lies inside the text and inside its parent, and the sibling links agree.
 bool IndexIsSound(const CXmlIndexDoc& doc) {
   const auto& elements = doc.Elements();
-  const size_t textLength = doc.Text().size();
+  const size_t textLength = doc.TextLength();
   for (uint32_t i = 1; i < elements.size(); ++i) {
     const XmlElement& e = elements[i];
     if (static_cast<size_t>(e.start) + e.length > textLength) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "base/utf.h"
@@ -128,7 +129,59 @@ bool PassesUtf8Test(std::string_view bytes) {
   return true;
 }
 
-DecodedText DecodeTextFile(std::string_view bytes) {
+std::u16string FromUtf8AsciiFirst(std::string_view bytes) {
+  size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  std::u16string out(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(ascii));
+  if (ascii < bytes.size()) out += FromUtf8(bytes.substr(ascii));
+  return out;
+}
+
+ptrdiff_t Utf16LengthOfUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto* end = p + bytes.size();
+  ptrdiff_t units = 0;
+  while (p < end) {
+    // Plain ASCII, eight bytes at a time.
+    while (end - p >= 8) {
+      uint64_t eight;
+      std::memcpy(&eight, p, 8);
+      if (eight & 0x8080808080808080ull) break;
+      p += 8;
+      units += 8;
+    }
+    if (p == end) break;
+    const uint8_t lead = *p++;
+    ++units;
+    if (lead < 0x80) continue;
+    auto follows = [&](uint8_t low, uint8_t high) { return p < end && *p >= low && *p <= high && (++p, true); };
+    bool ok;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      ok = follows(0x80, 0xBF);
+    } else if (lead == 0xE0) {
+      ok = follows(0xA0, 0xBF) && follows(0x80, 0xBF);
+    } else if (lead == 0xED) {
+      ok = follows(0x80, 0x9F) && follows(0x80, 0xBF);
+    } else if (lead >= 0xE1 && lead <= 0xEF) {
+      ok = follows(0x80, 0xBF) && follows(0x80, 0xBF);
+    } else if (lead == 0xF0) {
+      ok = follows(0x90, 0xBF) && follows(0x80, 0xBF) && follows(0x80, 0xBF);
+      ++units;
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+      ok = follows(0x80, 0xBF) && follows(0x80, 0xBF) && follows(0x80, 0xBF);
+      ++units;
+    } else if (lead == 0xF4) {
+      ok = follows(0x80, 0x8F) && follows(0x80, 0xBF) && follows(0x80, 0xBF);
+      ++units;
+    } else {
+      ok = false;
+    }
+    if (!ok) return -1;
+  }
+  return units;
+}
+
+DecodedText DecodeTextFile(std::string_view bytes, bool keepUtf8) {
   DecodedText out;
   if (bytes.empty()) {
     out.diagnostic = u"0 length ";
@@ -155,7 +208,7 @@ DecodedText DecodeTextFile(std::string_view bytes) {
   if (skip) {
     diagnostic = encoding + u" BOM +";
   } else {
-    encoding = DeclaredEncoding(FromUtf8(head));
+    encoding = DeclaredEncoding(FromUtf8AsciiFirst(head));
     if (encoding.empty() && head[0] == '<') encoding = u"UTF-8";
     diagnostic = encoding.empty() ? u"ANSI " : encoding;
   }
@@ -193,6 +246,15 @@ DecodedText DecodeTextFile(std::string_view bytes) {
   }
   uint32_t codePage = encoding.empty() ? 0 : CodePageOfCharset(encoding);
   if (codePage == 0) codePage = AnsiCodePage();
+  if (keepUtf8 && codePage == kCodePageUtf8) {
+    const ptrdiff_t units = Utf16LengthOfUtf8(buffer);
+    if (units >= 0) {
+      out.utf8 = withoutNulls.empty() ? std::string(buffer) : std::move(withoutNulls);
+      out.keptUtf8 = true;
+      diagnostic += u"to " + Number(static_cast<size_t>(units)) + u" wide chars ";
+      return out;
+    }
+  }
   out.text = ConvertFromCodePage(codePage, buffer).value_or(std::u16string());
   diagnostic += u"to " + Number(out.text.size()) + u" wide chars ";
   return out;

@@ -1,9 +1,12 @@
 #include "text/xml_index_doc.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
+#include "base/utf.h"
 #include "text/file_bytes.h"
 #include "text/xml_file_decoding.h"
 #include "text/xml_tokenizer.h"
@@ -16,25 +19,82 @@ namespace {
 // Offsets are 32-bit; a longer text is cut there (no language file comes near it).
 constexpr size_t kMaxTextLength = std::numeric_limits<uint32_t>::max() / 2;
 
-std::u16string OffsetText(size_t offset) { return AsciiText(std::to_string(offset)); }
 
 // Up to this many children of an element are walked to find one by name; an element with
 // more gets a table of its children's names the first time it is asked.
 constexpr size_t kWalkedChildren = 8;
 
-uint32_t NameHash(std::u16string_view name) {
-  uint32_t h = 2166136261u;  // FNV-1a over the code units
-  for (const char16_t c : name) h = (h ^ c) * 16777619u;
-  return h;
+// Eight bytes of the name at a time: names share long beginnings ("str_..."), and a hash
+// unit by unit would be a long chain of multiplications for each.
+template <class Char>
+uint32_t NameHash(std::basic_string_view<Char> name) {
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  size_t bytes = name.size() * sizeof(Char);
+  uint64_t h = bytes * kMix;
+  for (; bytes >= 8; bytes -= 8, p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * kMix;
+    h ^= h >> 29;
+  }
+  if (bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, bytes);
+    h = (h ^ word) * kMix;
+    h ^= h >> 29;
+  }
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 // Tag names are short: compared in place, without a library call.
-bool SameName(std::u16string_view a, std::u16string_view b) {
+template <class Char>
+bool SameName(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i]) return false;
   return true;
 }
+
+// A name or text of the kept text in UTF-16 (a text kept in UTF-8 is well formed).
+std::u16string RawText(std::string_view units) { return FromUtf8AsciiFirst(units); }
+std::u16string RawText(std::u16string_view units) { return std::u16string(units); }
+
+// A name asked for, in UTF-8 to compare with the names of a text kept in UTF-8. Names are
+// short and mostly ASCII: those are converted into a buffer on the stack.
+class Utf8Name {
+ public:
+  explicit Utf8Name(std::u16string_view name) {
+    bool ascii = name.size() <= sizeof(buffer_);
+    for (size_t i = 0; ascii && i < name.size(); ++i) {
+      ascii = name[i] < 0x80;
+      buffer_[i] = static_cast<char>(name[i]);
+    }
+    if (ascii) {
+      view_ = std::string_view(buffer_, name.size());
+      return;
+    }
+    // A lone surrogate matches nothing: no well-formed UTF-8 text holds one.
+    for (size_t i = 0; i < name.size(); ++i) {
+      if (name[i] < 0xD800 || name[i] > 0xDFFF) continue;
+      if (name[i] >= 0xDC00 || i + 1 == name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) {
+        valid_ = false;
+        return;
+      }
+      ++i;
+    }
+    long_ = ToUtf8(name);
+    view_ = long_;
+  }
+  bool valid() const { return valid_; }
+  std::string_view view() const { return view_; }
+
+ private:
+  char buffer_[64];
+  std::string long_;
+  std::string_view view_;
+  bool valid_ = true;
+};
 
 }  // namespace
 
@@ -81,9 +141,12 @@ bool CXmlIndexDoc::LoadDocument(const std::u16string& path) {
 }
 
 void CXmlIndexDoc::LoadBytes(std::string_view bytes) {
-  DecodedText decoded = DecodeTextFile(bytes);
+  DecodedText decoded = DecodeTextFile(bytes, bytes.size() <= kMaxTextLength);
   text_ = std::move(decoded.text);
   if (text_.size() > kMaxTextLength) text_.resize(kMaxTextLength);
+  utf8_ = std::move(decoded.utf8);
+  keptUtf8_ = decoded.keptUtf8;
+  textDecoded_ = !keptUtf8_;
   utf8Mark_ = decoded.utf8Mark;
   utf16LittleEndian_ = decoded.utf16LittleEndian;
   utf16BigEndian_ = decoded.utf16BigEndian;
@@ -95,13 +158,51 @@ void CXmlIndexDoc::LoadBytes(std::string_view bytes) {
   Rewind();
 }
 
-void CXmlIndexDoc::Problem(std::u16string text) {
-  if (!notWellFormed_) problem_ = std::move(text);
+const std::u16string& CXmlIndexDoc::Text() const {
+  if (!textDecoded_) {
+    text_ = RawText(std::string_view(utf8_));
+    textDecoded_ = true;
+  }
+  return text_;
+}
+
+template <class Char>
+const Char* CXmlIndexDoc::Units() const {
+  if constexpr (sizeof(Char) == 1)
+    return utf8_.data();
+  else
+    return text_.data();
+}
+
+size_t CXmlIndexDoc::Utf16Offset(size_t offset) const {
+  if (!keptUtf8_) return offset;
+  // One unit per character, two above U+FFFF.
+  size_t units = 0;
+  for (size_t i = 0; i < offset && i < utf8_.size(); ++i) {
+    const auto b = static_cast<uint8_t>(utf8_[i]);
+    units += (b & 0xC0) != 0x80;
+    units += b >= 0xF0;
+  }
+  return units;
+}
+
+std::u16string CXmlIndexDoc::OffsetText(size_t offset) const { return AsciiText(std::to_string(Utf16Offset(offset))); }
+
+template <class MakeText>
+void CXmlIndexDoc::Problem(MakeText&& make) {
+  if (!notWellFormed_) problem_ = make();
   notWellFormed_ = true;
 }
 
 bool CXmlIndexDoc::BuildIndex() {
-  elements_.Reset(text_.size());
+  if (keptUtf8_) return BuildIndexOf(std::string_view(utf8_));
+  return BuildIndexOf(std::u16string_view(text_));
+}
+
+template <class Char>
+bool CXmlIndexDoc::BuildIndexOf(std::basic_string_view<Char> text) {
+  using View = std::basic_string_view<Char>;
+  elements_.Reset(text.size());
   ForgetChildNames();
   notWellFormed_ = false;
   problem_.clear();
@@ -115,14 +216,15 @@ bool CXmlIndexDoc::BuildIndex() {
   constexpr size_t kWalkedOpenElements = 64;
   struct OpenElement {
     uint32_t element;
-    std::u16string_view name;
+    View name;
     uint32_t* openWithName;  // while counting by name
   };
   std::vector<OpenElement> open;
-  std::unordered_map<std::u16string_view, uint32_t> openNames;
+  open.reserve(kWalkedOpenElements);
+  std::unordered_map<View, uint32_t> openNames;
   bool countingNames = false;
   auto push = [&](uint32_t element) {
-    const std::u16string_view name = TagName(element);
+    const View name = RawName<Char>(element);
     uint32_t* count = nullptr;
     if (countingNames) {
       count = &openNames[name];
@@ -134,7 +236,7 @@ bool CXmlIndexDoc::BuildIndex() {
     if (open.back().openWithName) --*open.back().openWithName;
     open.pop_back();
   };
-  auto anyOpenNamed = [&](std::u16string_view name) {
+  auto anyOpenNamed = [&](View name) {
     if (!countingNames && open.size() > kWalkedOpenElements) {
       countingNames = true;
       for (OpenElement& o : open) {
@@ -166,15 +268,15 @@ bool CXmlIndexDoc::BuildIndex() {
   // The children of the root element are indexed by name as they are added: every lookup
   // of the language strings starts there, and the root of a large document has many.
   ChildNames* rootNames = nullptr;
-  std::u16string_view previousRootChild;
+  View previousRootChild;
   auto noteRootChild = [&](uint32_t child) {
     if (!rootNames) {
       rootNames = &childNames_[elements_[0].firstChild];
-    } else if (SameName(TagName(child), previousRootChild)) {
+    } else if (SameName(RawName<Char>(child), previousRootChild)) {
       return;  // a run of siblings of one name is added once
     }
-    AddChildName(*rootNames, child);
-    previousRootChild = TagName(child);
+    AddChildName<Char>(*rootNames, child);
+    previousRootChild = RawName<Char>(child);
   };
   auto closeNotEnded = [&](uint32_t element, size_t end) {
     XmlElement& e = elements_[element];
@@ -182,12 +284,12 @@ bool CXmlIndexDoc::BuildIndex() {
     e.notEnded = true;
   };
 
-  XmlTokenizer tokenizer(text_);
+  BasicXmlTokenizer<Char> tokenizer(text);
   XmlToken token;
   while (tokenizer.Next(token)) {
     switch (token.type) {
       case XmlNodeType::kError:
-        Problem(std::move(token.problem));
+        Problem([&] { return TokenProblem(token, Utf16Offset(token.start)); });
         break;
       case XmlNodeType::kStartTag: {
         const uint32_t element = elements_.Add();
@@ -204,18 +306,21 @@ bool CXmlIndexDoc::BuildIndex() {
         break;
       }
       case XmlNodeType::kEndTag: {
-        const std::u16string_view name(text_.data() + token.nameStart, token.nameLength);
+        const View name(text.data() + token.nameStart, token.nameLength);
         const bool innermost = !open.empty() && SameName(open.back().name, name);
         if (!innermost) {
           if (!anyOpenNamed(name)) {
-            Problem(u"No start tag for end tag '" + std::u16string(name) + u"' at offset " +
-                    OffsetText(token.start));
+            Problem([&] {
+              return u"No start tag for end tag '" + RawText(name) + u"' at offset " + OffsetText(token.start);
+            });
             break;
           }
           const uint32_t inner = open.back().element;
-          Problem(u"End tag '" + std::u16string(name) + u"' at offset " + OffsetText(token.start) +
-                  u" does not match start tag '" + std::u16string(TagName(inner)) + u"' at offset " +
-                  OffsetText(elements_[inner].start));
+          Problem([&] {
+            return u"End tag '" + RawText(name) + u"' at offset " + OffsetText(token.start) +
+                   u" does not match start tag '" + TagName(inner) + u"' at offset " +
+                   OffsetText(elements_[inner].start);
+          });
           while (!SameName(open.back().name, name)) {
             closeNotEnded(open.back().element, token.start);
             pop();
@@ -232,18 +337,20 @@ bool CXmlIndexDoc::BuildIndex() {
     }
   }
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
-    Problem(u"Element '" + std::u16string(TagName(it->element)) + u"' at offset " +
-            OffsetText(elements_[it->element].start) + u" not ended");
-    closeNotEnded(it->element, text_.size());
+    Problem([&] {
+      return u"Element '" + TagName(it->element) + u"' at offset " + OffsetText(elements_[it->element].start) +
+             u" not ended";
+    });
+    closeNotEnded(it->element, text.size());
   }
 
   const uint32_t root = elements_[0].firstChild;
-  if (text_.empty()) {
-    Problem(u"Empty document");
+  if (text.empty()) {
+    Problem([] { return std::u16string(u"Empty document"); });
   } else if (root == 0) {
-    Problem(u"No root element");
+    Problem([] { return std::u16string(u"No root element"); });
   } else if (elements_[root].nextSibling != 0) {
-    Problem(u"Root element has sibling");
+    Problem([] { return std::u16string(u"Root element has sibling"); });
   }
 
   result_ = loadDiagnostic_;
@@ -256,31 +363,44 @@ void CXmlIndexDoc::Rewind() {
   nodeType_ = NodeType::kNone;
 }
 
-std::u16string_view CXmlIndexDoc::TagName(uint32_t element) const {
+template <class Char>
+std::basic_string_view<Char> CXmlIndexDoc::RawName(uint32_t element) const {
   if (element == 0 || element >= elements_.size()) return {};
   const XmlElement& e = elements_[element];
-  return std::u16string_view(text_.data() + e.start + 1, e.nameLength);
+  return std::basic_string_view<Char>(Units<Char>() + e.start + 1, e.nameLength);
+}
+
+std::u16string CXmlIndexDoc::TagName(uint32_t element) const {
+  if (keptUtf8_) return RawText(RawName<char>(element));
+  return RawText(RawName<char16_t>(element));
+}
+
+template <class Char>
+bool CXmlIndexDoc::HasRawName(uint32_t element, std::basic_string_view<Char> name) const {
+  if (element == 0 || element >= elements_.size()) return false;
+  return SameName(RawName<Char>(element), name);
 }
 
 bool CXmlIndexDoc::HasTagName(uint32_t element, std::u16string_view name) const {
-  if (element == 0 || element >= elements_.size()) return false;
-  const XmlElement& e = elements_[element];
-  return SameName(std::u16string_view(text_.data() + e.start + 1, e.nameLength), name);
+  if (!keptUtf8_) return HasRawName(element, name);
+  const Utf8Name utf8(name);
+  return utf8.valid() && HasRawName(element, utf8.view());
 }
 
+template <class Char>
 void CXmlIndexDoc::AddChildName(ChildNames& table, uint32_t child) const {
   if (2 * (table.used + 1) > table.slots.size()) {
     std::vector<uint32_t> old = std::move(table.slots);
     table.slots.assign(std::max<size_t>(16, 2 * old.size()), 0);
     table.used = 0;
     for (const uint32_t kept : old)
-      if (kept != 0) AddChildName(table, kept);
+      if (kept != 0) AddChildName<Char>(table, kept);
   }
-  const std::u16string_view name = TagName(child);
+  const auto name = RawName<Char>(child);
   const size_t mask = table.slots.size() - 1;
   size_t i = NameHash(name) & mask;
   while (table.slots[i] != 0) {
-    if (SameName(TagName(table.slots[i]), name)) return;  // the first child of a name stays
+    if (SameName(RawName<Char>(table.slots[i]), name)) return;  // the first child of a name stays
     i = (i + 1) & mask;
   }
   table.slots[i] = child;
@@ -288,34 +408,47 @@ void CXmlIndexDoc::AddChildName(ChildNames& table, uint32_t child) const {
 }
 
 uint32_t CXmlIndexDoc::FirstChildNamed(uint32_t element, std::u16string_view name) const {
+  if (!keptUtf8_) return FirstChildNamedOf(element, name);
+  const Utf8Name utf8(name);
+  return utf8.valid() ? FirstChildNamedOf(element, utf8.view()) : 0;
+}
+
+template <class Char>
+uint32_t CXmlIndexDoc::FirstChildNamedOf(uint32_t element, std::basic_string_view<Char> name) const {
   if (element >= elements_.size()) return 0;
   const uint32_t first = elements_[element].firstChild;
   auto [entry, added] = childNames_.try_emplace(element);
   ChildNames& table = entry->second;
   if (added) {
-    // A run of siblings of one name is added once.
     size_t count = 0;
-    std::u16string_view previous;
-    for (uint32_t child = first; child != 0; child = elements_[child].nextSibling, ++count) {
-      const std::u16string_view childName = TagName(child);
-      if (child != first && SameName(childName, previous)) continue;
-      AddChildName(table, child);
-      previous = childName;
+    for (uint32_t child = first; child != 0; child = elements_[child].nextSibling) ++count;
+    if (count > kWalkedChildren) {
+      // Room for every child at once, so that the table is not rebuilt while it fills.
+      table.slots.assign(std::bit_ceil(2 * count + 2), 0);
+      // A run of siblings of one name is added once.
+      std::basic_string_view<Char> previous;
+      for (uint32_t child = first; child != 0; child = elements_[child].nextSibling) {
+        const auto childName = RawName<Char>(child);
+        if (child != first && SameName(childName, previous)) continue;
+        AddChildName<Char>(table, child);
+        previous = childName;
+      }
     }
-    if (count <= kWalkedChildren) table = ChildNames{};
   }
   return FindChildName(table, first, name);
 }
 
-uint32_t CXmlIndexDoc::FindChildName(const ChildNames& table, uint32_t first, std::u16string_view name) const {
+template <class Char>
+uint32_t CXmlIndexDoc::FindChildName(const ChildNames& table, uint32_t first,
+                                     std::basic_string_view<Char> name) const {
   if (table.slots.empty()) {
     for (uint32_t child = first; child != 0; child = elements_[child].nextSibling)
-      if (HasTagName(child, name)) return child;
+      if (HasRawName(child, name)) return child;
     return 0;
   }
   const size_t mask = table.slots.size() - 1;
   for (size_t i = NameHash(name) & mask; table.slots[i] != 0; i = (i + 1) & mask)
-    if (SameName(TagName(table.slots[i]), name)) return table.slots[i];
+    if (SameName(RawName<Char>(table.slots[i]), name)) return table.slots[i];
   return 0;
 }
 
@@ -357,8 +490,21 @@ std::u16string CXmlIndexDoc::ElementText(uint32_t element) const {
   const size_t contentStart = e.start + e.startTagLength;
   const size_t contentEnd = e.start + e.length - e.endTagLength;
   if (contentEnd <= contentStart) return {};
-  const std::u16string_view content(text_.data() + contentStart, contentEnd - contentStart);
-  if (content.find(u'<') == std::u16string_view::npos) return UnescapeText(content);
+  // Only the texts asked for of a text kept in UTF-8 are turned into UTF-16.
+  std::u16string decoded;
+  std::u16string_view content;
+  if (keptUtf8_) {
+    decoded = RawText(std::string_view(utf8_).substr(contentStart, contentEnd - contentStart));
+    content = decoded;
+  } else {
+    content = std::u16string_view(text_.data() + contentStart, contentEnd - contentStart);
+  }
+  const bool markup = content.find(u'<') != std::u16string_view::npos;
+  if (!markup && content.find(u'&') == std::u16string_view::npos) {  // nothing to unescape
+    if (keptUtf8_) return decoded;
+    return std::u16string(content);
+  }
+  if (!markup) return UnescapeText(content);
 
   std::u16string out;
   XmlTokenizer tokenizer(content);

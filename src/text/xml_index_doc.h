@@ -1,6 +1,12 @@
 // CXmlIndexDoc: a read-only XML document. It reads a text file of unknown encoding into
 // UTF-16, indexes its elements with a lenient parser that never gives up, and navigates to
 // an element to fetch its text. Malformed input is indexed as far as it goes.
+//
+// A file in UTF-8 that is well formed stays in UTF-8: it is indexed as bytes, and only the
+// element texts that are asked for (and the whole text, if Text is called) are turned into
+// UTF-16. Everything the document tells gives what the UTF-16 text would have given, except
+// the element records' offsets and lengths, which count the units of the text the document
+// keeps (TextLength of them).
 #pragma once
 
 #include <cstdint>
@@ -94,7 +100,12 @@ class CXmlIndexDoc {
   bool EnterChild();
   std::u16string ChildText() const;
 
-  const std::u16string& Text() const { return text_; }
+  // The whole text in UTF-16 (decoded on first use for a text kept in UTF-8).
+  const std::u16string& Text() const;
+  // The length of the text in the units the element records count: bytes for a text kept in
+  // UTF-8, UTF-16 units otherwise.
+  size_t TextLength() const { return keptUtf8_ ? utf8_.size() : text_.size(); }
+  bool KeptUtf8() const { return keptUtf8_; }
   const std::u16string& ResultText() const { return result_; }
   bool Utf8Mark() const { return utf8Mark_; }
   bool Utf16LittleEndian() const { return utf16LittleEndian_; }
@@ -102,7 +113,7 @@ class CXmlIndexDoc {
   bool WellFormed() const { return !notWellFormed_; }
 
   const XmlElementIndex& Elements() const { return elements_; }
-  std::u16string_view TagName(uint32_t element) const;
+  std::u16string TagName(uint32_t element) const;
   bool HasTagName(uint32_t element, std::u16string_view name) const;
   // The text of any element, as ChildText gives it for the current child.
   std::u16string ElementText(uint32_t element) const;
@@ -114,7 +125,19 @@ class CXmlIndexDoc {
   uint32_t CurrentChild() const { return child_; }
 
  private:
-  void Problem(std::u16string text);
+  // Only the first problem's text is kept: it is made only for that one.
+  template <class MakeText>
+  void Problem(MakeText&& make);
+  template <class Char>
+  bool BuildIndexOf(std::basic_string_view<Char> text);
+  // The tag name in the units of the kept text.
+  template <class Char>
+  std::basic_string_view<Char> RawName(uint32_t element) const;
+  template <class Char>
+  const Char* Units() const;
+  // An offset of the kept text as the UTF-16 text counts it, and as result texts show it.
+  size_t Utf16Offset(size_t offset) const;
+  std::u16string OffsetText(size_t offset) const;
   // The children of one element by name: an open-addressing table (a power of two in size,
   // at most half full) of the first child of each name. Left empty for an element with few
   // children; those are walked.
@@ -122,12 +145,21 @@ class CXmlIndexDoc {
     std::vector<uint32_t> slots;  // child element numbers, 0 for a free slot
     uint32_t used = 0;
   };
+  template <class Char>
   void AddChildName(ChildNames& table, uint32_t child) const;
   // The first child named `name`, from the table or, when it is empty, by a walk from `first`.
-  uint32_t FindChildName(const ChildNames& table, uint32_t first, std::u16string_view name) const;
+  template <class Char>
+  uint32_t FindChildName(const ChildNames& table, uint32_t first, std::basic_string_view<Char> name) const;
+  template <class Char>
+  uint32_t FirstChildNamedOf(uint32_t element, std::basic_string_view<Char> name) const;
+  template <class Char>
+  bool HasRawName(uint32_t element, std::basic_string_view<Char> name) const;
   void ForgetChildNames() { childNames_.clear(); }
 
-  std::u16string text_;
+  mutable std::u16string text_;  // for a text kept in UTF-8: decoded when first asked for
+  std::string utf8_;
+  bool keptUtf8_ = false;
+  mutable bool textDecoded_ = false;
   std::u16string loadDiagnostic_;
   std::u16string result_;
   bool utf8Mark_ = false;

@@ -10,131 +10,166 @@ namespace {
 
 constexpr size_t kNotFound = std::u16string_view::npos;
 
-// The first offset from `i` whose unit is a, b or c, or the text's length. Four units are
-// tested at a time: a lane of x ^ pattern is zero where the unit matches.
-inline size_t FindAny(std::u16string_view text, size_t i, char16_t a, char16_t b, char16_t c) {
-  constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
-  auto hasZeroLane = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-  const uint64_t pa = a * kOnes, pb = b * kOnes, pc = c * kOnes;
-  const char16_t* p = text.data();
+// A unit as a number: the bytes of a UTF-8 text count from 0 to 255.
+inline uint32_t U(char c) { return static_cast<unsigned char>(c); }
+inline uint32_t U(char16_t c) { return c; }
+
+// Lanes of a 64-bit word, for testing several units at a time: a lane of x ^ pattern is zero
+// where the unit matches.
+template <class Char>
+struct Lanes {
+  static constexpr size_t kCount = 8 / sizeof(Char);
+  static constexpr uint64_t kOnes = sizeof(Char) == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
+  static constexpr uint64_t kHighs = kOnes << (8 * sizeof(Char) - 1);
+  static bool HasZero(uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; }
+};
+
+// The first offset from `i` whose unit is a, b or c, or the text's length.
+template <class Char>
+inline size_t FindAny(std::basic_string_view<Char> text, size_t i, char a, char b, char c) {
+  using L = Lanes<Char>;
+  const uint64_t pa = U(a) * L::kOnes, pb = U(b) * L::kOnes, pc = U(c) * L::kOnes;
+  const Char* p = text.data();
   const size_t n = text.size();
-  for (; i + 4 <= n; i += 4) {
+  for (; i + L::kCount <= n; i += L::kCount) {
     uint64_t x;
     std::memcpy(&x, p + i, sizeof(x));
-    if (hasZeroLane(x ^ pa) || hasZeroLane(x ^ pb) || hasZeroLane(x ^ pc)) break;
+    if (L::HasZero(x ^ pa) || L::HasZero(x ^ pb) || L::HasZero(x ^ pc)) break;
   }
   for (; i < n; ++i)
-    if (p[i] == a || p[i] == b || p[i] == c) return i;
+    if (p[i] == static_cast<Char>(a) || p[i] == static_cast<Char>(b) || p[i] == static_cast<Char>(c)) return i;
   return n;
 }
 
 // The first offset from `i` whose unit is c, or the text's length.
-inline size_t FindUnit(std::u16string_view text, size_t i, char16_t c) {
-  constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
-  const uint64_t pattern = c * kOnes;
-  const char16_t* p = text.data();
+template <class Char>
+inline size_t FindUnit(std::basic_string_view<Char> text, size_t i, char c) {
+  using L = Lanes<Char>;
+  const uint64_t pattern = U(c) * L::kOnes;
+  const Char* p = text.data();
   const size_t n = text.size();
-  for (; i + 4 <= n; i += 4) {
+  for (; i + L::kCount <= n; i += L::kCount) {
     uint64_t x;
     std::memcpy(&x, p + i, sizeof(x));
-    x ^= pattern;
-    if (((x - kOnes) & ~x & kHighs) != 0) break;
+    if (L::HasZero(x ^ pattern)) break;
   }
   for (; i < n; ++i)
-    if (p[i] == c) return i;
+    if (p[i] == static_cast<Char>(c)) return i;
   return n;
 }
 
-bool CanStartTagName(char16_t c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u':' || c == u'_' ||
-         c > 0x7A;
+// The first offset from `from` where the ASCII text `what` occurs, or kNotFound.
+template <class Char, size_t N>
+size_t FindAscii(std::basic_string_view<Char> text, const char (&what)[N], size_t from) {
+  Char wide[N - 1];
+  for (size_t k = 0; k + 1 < N; ++k) wide[k] = static_cast<Char>(what[k]);
+  return text.find(std::basic_string_view<Char>(wide, N - 1), from);
 }
 
-std::u16string Incorrect(const char* what, size_t offset) {
-  return AsciiText("Incorrect ") + AsciiText(what) + AsciiText(" at offset ") +
-         AsciiText(std::to_string(offset));
+template <class Char, size_t N>
+bool StartsWithAscii(std::basic_string_view<Char> text, size_t at, const char (&what)[N]) {
+  if (text.size() - at < N - 1) return false;
+  for (size_t k = 0; k + 1 < N; ++k)
+    if (text[at + k] != static_cast<Char>(what[k])) return false;
+  return true;
 }
+
+bool CanStartTagName(uint32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ':' || c == '_' || c > 0x7A;
+}
+
+bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsXmlSpace(char16_t c) { return IsSpace(c); }
 
-size_t TagNameLength(std::u16string_view afterOpener) {
+template <class Char>
+size_t TagNameLength(std::basic_string_view<Char> afterOpener) {
   size_t n = 0;
-  while (n < afterOpener.size() && !IsXmlSpace(afterOpener[n]) && afterOpener[n] != u'/' &&
-         afterOpener[n] != u'>')
+  while (n < afterOpener.size() && !IsSpace(U(afterOpener[n])) && afterOpener[n] != Char('/') &&
+         afterOpener[n] != Char('>'))
     ++n;
   return n;
 }
 
 std::u16string AsciiText(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-void XmlTokenizer::Error(XmlToken& token, std::u16string problem, size_t resume) {
+std::u16string TokenProblem(const XmlToken& token, size_t offset) {
+  const std::u16string at = AsciiText(" at offset ") + AsciiText(std::to_string(offset));
+  if (token.unterminated) return AsciiText(token.problem) + at + AsciiText(" unterminated");
+  return AsciiText("Incorrect ") + AsciiText(token.problem) + at;
+}
+
+template <class Char>
+void BasicXmlTokenizer<Char>::Error(XmlToken& token, const char* problem, size_t resume) {
   token.type = XmlNodeType::kError;
   token.length = resume - token.start;
-  token.problem = std::move(problem);
+  token.problem = problem;
   pos_ = resume;
 }
 
-void XmlTokenizer::Unterminated(XmlToken& token, const char* construct) {
-  Error(token,
-        AsciiText(construct) + AsciiText(" at offset ") + AsciiText(std::to_string(token.start)) +
-            AsciiText(" unterminated"),
-        text_.size());
+template <class Char>
+void BasicXmlTokenizer<Char>::Unterminated(XmlToken& token, const char* construct) {
+  Error(token, construct, text_.size());
+  token.unterminated = true;
 }
 
 // The offset just past the closing ">", or kNotFound.
-size_t XmlTokenizer::FindTagEnd(size_t from, bool honourQuotes) const {
+template <class Char>
+size_t BasicXmlTokenizer<Char>::FindTagEnd(size_t from, bool honourQuotes) const {
   const size_t n = text_.size();
   for (size_t i = from;;) {
-    i = honourQuotes ? FindAny(text_, i, u'>', u'"', u'\'') : FindUnit(text_, i, u'>');
+    i = honourQuotes ? FindAny(text_, i, '>', '"', '\'') : FindUnit(text_, i, '>');
     if (i == n) return kNotFound;
-    const char16_t c = text_[i];
-    if (c == u'>') return i + 1;
-    const size_t close = FindUnit(text_, i + 1, c);  // the end of the quoted value
+    const Char c = text_[i];
+    if (c == Char('>')) return i + 1;
+    const size_t close = FindUnit(text_, i + 1, static_cast<char>(c));  // the end of the quoted value
     if (close == n) return kNotFound;
     i = close + 1;
   }
 }
 
 // A DOCTYPE may hold an internal subset with nested declarations, comments and quoted texts.
-size_t XmlTokenizer::FindDoctypeEnd(size_t from) const {
+template <class Char>
+size_t BasicXmlTokenizer<Char>::FindDoctypeEnd(size_t from) const {
   int depth = 1;
-  char16_t quote = 0;
+  Char quote = 0;
   for (size_t i = from; i < text_.size(); ++i) {
-    const char16_t c = text_[i];
+    const Char c = text_[i];
     if (quote) {
       if (c == quote) quote = 0;
-    } else if (c == u'"' || c == u'\'') {
+    } else if (c == Char('"') || c == Char('\'')) {
       quote = c;
-    } else if (text_.substr(i, 4) == u"<!--") {
-      const size_t end = text_.find(u"-->", i + 4);
+    } else if (c == Char('<') && StartsWithAscii(text_, i, "<!--")) {
+      const size_t end = FindAscii(text_, "-->", i + 4);
       if (end == kNotFound) return kNotFound;
       i = end + 2;
-    } else if (c == u'<') {
+    } else if (c == Char('<')) {
       ++depth;
-    } else if (c == u'>' && --depth == 0) {
+    } else if (c == Char('>') && --depth == 0) {
       return i + 1;
     }
   }
   return kNotFound;
 }
 
-bool XmlTokenizer::Next(XmlToken& token) {
+template <class Char>
+bool BasicXmlTokenizer<Char>::Next(XmlToken& token) {
   if (pos_ >= text_.size()) return false;
-  // Reset field by field: the problem text keeps its buffer for the next error.
   token.type = XmlNodeType::kText;
   token.start = pos_;
   token.length = token.nameStart = token.nameLength = 0;
   token.emptyElement = false;
-  token.problem.clear();
+  token.problem = nullptr;
+  token.unterminated = false;
   const size_t n = text_.size();
 
-  if (text_[pos_] != u'<') {
-    const size_t end = FindUnit(text_, pos_, u'<');
+  if (text_[pos_] != Char('<')) {
+    const size_t end = FindUnit(text_, pos_, '<');
     token.type = XmlNodeType::kWhitespace;
     for (size_t i = pos_; i < end; ++i) {
-      if (!IsXmlSpace(text_[i])) {
+      if (!IsSpace(U(text_[i]))) {
         token.type = XmlNodeType::kText;
         break;
       }
@@ -144,16 +179,16 @@ bool XmlTokenizer::Next(XmlToken& token) {
     return true;
   }
 
-  auto at = [&](size_t i) -> char16_t { return i < n ? text_[i] : 0; };
+  auto at = [&](size_t i) -> uint32_t { return i < n ? U(text_[i]) : 0; };
   const size_t start = pos_;
-  const char16_t c1 = at(start + 1);
+  const uint32_t c1 = at(start + 1);
   auto finish = [&](XmlNodeType type, size_t end) {
     token.type = type;
     token.length = end - start;
     pos_ = end;
   };
 
-  if (c1 == u'/') {
+  if (c1 == '/') {
     const size_t end = FindTagEnd(start + 2, false);
     if (end == kNotFound) {
       Unterminated(token, "Element end tag");
@@ -162,32 +197,32 @@ bool XmlTokenizer::Next(XmlToken& token) {
     token.nameStart = start + 2;
     token.nameLength = TagNameLength(text_.substr(start + 2, end - 1 - (start + 2)));
     finish(XmlNodeType::kEndTag, end);
-  } else if (c1 == u'?') {
-    const size_t close = text_.find(u"?>", start + 2);
+  } else if (c1 == '?') {
+    const size_t close = FindAscii(text_, "?>", start + 2);
     if (close == kNotFound) {
       Unterminated(token, "Processing instruction");
       return true;
     }
     finish(XmlNodeType::kProcessingInstruction, close + 2);
-  } else if (c1 == u'!') {
-    const char16_t c2 = at(start + 2);
-    if (c2 == u'-') {
-      if (at(start + 3) != u'-') {
-        Error(token, Incorrect("comment tag", start), start + 1);
+  } else if (c1 == '!') {
+    const uint32_t c2 = at(start + 2);
+    if (c2 == '-') {
+      if (at(start + 3) != '-') {
+        Error(token, "comment tag", start + 1);
         return true;
       }
-      const size_t close = text_.find(u"-->", start + 4);
+      const size_t close = FindAscii(text_, "-->", start + 4);
       if (close == kNotFound) {
         Unterminated(token, "Comment");
         return true;
       }
       finish(XmlNodeType::kComment, close + 3);
-    } else if (c2 == u'[') {
-      if (at(start + 3) != u'C') {
-        Error(token, Incorrect("tag", start), start + 1);
+    } else if (c2 == '[') {
+      if (at(start + 3) != 'C') {
+        Error(token, "tag", start + 1);
         return true;
       }
-      const size_t close = text_.find(u"]]>", start + 3);
+      const size_t close = FindAscii(text_, "]]>", start + 3);
       if (close == kNotFound) {
         Unterminated(token, "CDATA Section");
         return true;
@@ -196,14 +231,14 @@ bool XmlTokenizer::Next(XmlToken& token) {
       token.nameStart = std::min(start + 9, close);
       token.nameLength = close - token.nameStart;
       finish(XmlNodeType::kCData, close + 3);
-    } else if (c2 == u'D') {
+    } else if (c2 == 'D') {
       const size_t end = FindDoctypeEnd(start + 2);
       if (end == kNotFound) {
         Unterminated(token, "Doctype");
         return true;
       }
       finish(XmlNodeType::kDeclaration, end);
-    } else if (c2 == u'E' || c2 == u'A' || c2 == u'N') {
+    } else if (c2 == 'E' || c2 == 'A' || c2 == 'N') {
       const size_t end = FindTagEnd(start + 2, true);
       if (end == kNotFound) {
         Unterminated(token, "tag");
@@ -211,7 +246,7 @@ bool XmlTokenizer::Next(XmlToken& token) {
       }
       finish(XmlNodeType::kDeclaration, end);
     } else {
-      Error(token, Incorrect("! tag", start), start + 1);
+      Error(token, "! tag", start + 1);
     }
   } else if (start + 1 < n && CanStartTagName(c1)) {
     const size_t end = FindTagEnd(start + 1, true);
@@ -221,12 +256,17 @@ bool XmlTokenizer::Next(XmlToken& token) {
     }
     token.nameStart = start + 1;
     token.nameLength = TagNameLength(text_.substr(start + 1, end - 1 - (start + 1)));
-    token.emptyElement = text_[end - 2] == u'/';
+    token.emptyElement = text_[end - 2] == Char('/');
     finish(XmlNodeType::kStartTag, end);
   } else {
-    Error(token, Incorrect("tag name character", start), start + 1);
+    Error(token, "tag name character", start + 1);
   }
   return true;
 }
+
+template class BasicXmlTokenizer<char16_t>;
+template class BasicXmlTokenizer<char>;
+template size_t TagNameLength(std::basic_string_view<char16_t>);
+template size_t TagNameLength(std::basic_string_view<char>);
 
 }  // namespace t7

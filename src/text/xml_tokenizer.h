@@ -1,6 +1,9 @@
-// The lenient tokenizer of the XML reader: splits a UTF-16 text into markup and text nodes.
-// It never fails: a character that cannot start markup gives an error token and the scan goes
-// on after it; a construct cut short by the end of the text gives an error token for the rest.
+// The lenient tokenizer of the XML reader: splits a text into markup and text nodes. It reads
+// UTF-16 text, or UTF-8 text as bytes: every character that decides the markup is ASCII, and
+// the other characters of a UTF-8 text are bytes above 0x7A, as those of a UTF-16 text are
+// units above it. It never fails: a character that cannot start markup gives an error token
+// and the scan goes on after it; a construct cut short by the end of the text gives an error
+// token for the rest.
 #pragma once
 
 #include <cstddef>
@@ -29,30 +32,43 @@ struct XmlToken {
   size_t nameStart = 0;
   size_t nameLength = 0;
   bool emptyElement = false;  // a start tag closed by "/>"
-  std::u16string problem;     // kError only: the result text of the problem
+  // kError only: what went wrong ("tag name character", "Comment", ...), and whether the
+  // construct was cut short by the end of the text rather than malformed.
+  const char* problem = nullptr;
+  bool unterminated = false;
 };
 
-class XmlTokenizer {
+// The result text of an error token, its offset given in the units the caller counts.
+std::u16string TokenProblem(const XmlToken& token, size_t offset);
+
+template <class Char>
+class BasicXmlTokenizer {
  public:
-  // Offsets in tokens and problem texts are counted from the start of text.
-  explicit XmlTokenizer(std::u16string_view text) : text_(text) {}
+  using View = std::basic_string_view<Char>;
+
+  // Offsets in tokens are counted from the start of text, in its units.
+  explicit BasicXmlTokenizer(View text) : text_(text) {}
 
   // False at the end of the text.
   bool Next(XmlToken& token);
 
  private:
-  void Error(XmlToken& token, std::u16string problem, size_t resume);
+  void Error(XmlToken& token, const char* problem, size_t resume);
   void Unterminated(XmlToken& token, const char* construct);
   size_t FindTagEnd(size_t from, bool honourQuotes) const;
   size_t FindDoctypeEnd(size_t from) const;
 
-  std::u16string_view text_;
+  View text_;
   size_t pos_ = 0;
 };
 
+using XmlTokenizer = BasicXmlTokenizer<char16_t>;
+using Utf8XmlTokenizer = BasicXmlTokenizer<char>;
+
 bool IsXmlSpace(char16_t c);
 // The tag name at the start of tag text (after "<" or "</").
-size_t TagNameLength(std::u16string_view afterOpener);
+template <class Char>
+size_t TagNameLength(std::basic_string_view<Char> afterOpener);
 // ASCII text as UTF-16 (result texts are built from ASCII pieces and names).
 std::u16string AsciiText(std::string_view ascii);
 
