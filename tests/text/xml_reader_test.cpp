@@ -169,6 +169,79 @@ TEST(XmlReaderIndex, ResultTextsOfMalformedDocuments) {
   EXPECT_EQ(u"0 length  Empty document", empty.ResultText());
 }
 
+// A well-formed UTF-8 file is indexed as bytes; what it tells must still count UTF-16 units,
+// as the same text read from a UTF-16 file does.
+TEST(XmlReaderIndex, OffsetsInUtf8TextsCountUtf16Units) {
+  struct Case {
+    std::string xml;
+    std::u16string problem;
+  } cases[] = {
+      {"<r>caf\xC3\xA9</x></r>", u"No start tag for end tag 'x' at offset 7"},
+      {"<r>\xF0\x9F\x98\x80<\xC3\xA9l></r>", u"End tag 'r' at offset 9 does not match start tag '\u00E9l' at offset 5"},
+      {"<r>\xE4\xB8\xAD< x</r>", u"Incorrect tag name character at offset 4"},
+      {"<r><\xC3\xA9>", u"Element '\u00E9' at offset 3 not ended"},
+      {"<r>\xE4\xB8\xAD<!-- x", u"Comment at offset 4 unterminated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    CXmlIndexDoc utf8 = Indexed(c.xml);
+    EXPECT_TRUE(utf8.KeptUtf8());
+    const std::u16string& result = utf8.ResultText();
+    ASSERT_GE(result.size(), c.problem.size());
+    EXPECT_EQ(c.problem, result.substr(result.size() - c.problem.size()));
+    CXmlIndexDoc utf16 = Indexed("\xFF\xFE" + Utf16(t7::FromUtf8(c.xml), false));
+    EXPECT_FALSE(utf16.KeptUtf8());
+    EXPECT_TRUE(utf16.ResultText().ends_with(c.problem)) << t7::ToUtf8(utf16.ResultText());
+  }
+}
+
+TEST(XmlReaderEncodings, OnlyWellFormedUtf8StaysUtf8) {
+  struct Case {
+    std::string bytes;
+    bool kept;
+    size_t length;        // in the units the element records count: bytes when kept
+    std::u16string text;  // how the converter replaces ill-formed UTF-8 is its own tests' matter
+  } cases[] = {
+      {"<r>caf\xC3\xA9</r>", true, 12, u"<r>caf\u00E9</r>"},
+      {"\xEF\xBB\xBF<r>\xF0\x9F\x98\x80</r>", true, 11, u"<r>\U0001F600</r>"},
+      {std::string("<r>a\0\xC3\xA9</r>", 11), true, 10, u"<r>a\u00E9</r>"},
+      {"<r>\xE9</r>", false, 0, u""},              // a lead byte alone
+      {"<r>\xC0\xAF</r>", false, 0, u""},         // an overlong form
+      {"<r>\xED\xA0\x80</r>", false, 0, u""},     // a surrogate
+      {"<r>\xF4\x90\x80\x80</r>", false, 0, u""},  // above U+10FFFF
+      {"<?xml version='1.0' encoding='windows-1252'?><r>\xC3\xA9</r>", false, 54,
+       u"<?xml version='1.0' encoding='windows-1252'?><r>\u00C3\u00A9</r>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    CXmlIndexDoc doc = Indexed(c.bytes);
+    EXPECT_EQ(c.kept, doc.KeptUtf8());
+    EXPECT_EQ(c.kept ? c.length : doc.Text().size(), doc.TextLength());
+    if (c.length != 0) {
+      EXPECT_EQ(c.length, doc.TextLength());
+      EXPECT_EQ(c.text, doc.Text());
+    }
+  }
+}
+
+// Names asked for are compared with the names of a UTF-8 text in UTF-8: a lone surrogate
+// must not turn into the replacement character and find an element of that name.
+TEST(XmlReaderNavigation, NonAsciiNamesInUtf8Texts) {
+  const std::string xml =
+      "<r><\xEF\xBF\xBD>x</\xEF\xBF\xBD><\xF0\x9F\x98\x80>y</\xF0\x9F\x98\x80><caf\xC3\xA9>z</caf\xC3\xA9></r>";
+  struct Case {
+    std::u16string name;
+    std::u16string text;
+  } cases[] = {
+      {u"\xFFFD", u"x"}, {u"\U0001F600", u"y"}, {u"caf\u00E9", u"z"},
+      {u"\xD83D", u"<missing>"}, {u"\xDE00", u"<missing>"}, {u"caf", u"<missing>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(t7::ToUtf8(c.name));
+    EXPECT_EQ(c.text, TextOf(xml, c.name));
+  }
+}
+
 TEST(XmlReaderIndex, EndTagOfAnOuterElementClosesTheInnerOnes) {
   bool wellFormed = true;
   CXmlIndexDoc doc = Indexed("<r><a><b></a></r>", &wellFormed);
