@@ -40,7 +40,11 @@ uint32_t NameHash(std::basic_string_view<Char> name) {
   }
   if (bytes) {
     uint64_t word = 0;
-    std::memcpy(&word, p, bytes);
+    if (name.size() * sizeof(Char) >= 8) {
+      std::memcpy(&word, p + bytes - 8, 8);  // the last eight bytes, some of them again
+    } else {
+      for (size_t k = 0; k < bytes; ++k) word |= uint64_t{p[k]} << (8 * k);
+    }
     h = (h ^ word) * kMix;
     h ^= h >> 29;
   }
@@ -51,8 +55,17 @@ uint32_t NameHash(std::basic_string_view<Char> name) {
 template <class Char>
 bool SameName(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+  size_t bytes = a.size() * sizeof(Char);
+  for (; bytes >= 8; bytes -= 8, p += 8, q += 8) {  // eight bytes at a time
+    uint64_t x, y;
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, q, 8);
+    if (x != y) return false;
+  }
+  for (; bytes; --bytes)
+    if (*p++ != *q++) return false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "text/xml_tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -84,12 +85,20 @@ bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n
 
 bool IsXmlSpace(char16_t c) { return IsSpace(c); }
 
+// The ASCII units that end a tag name: white space, "/" and ">".
+constexpr std::array<bool, 128> kEndsTagName = [] {
+  std::array<bool, 128> ends{};
+  for (const char c : {' ', '\t', '\r', '\n', '/', '>'}) ends[static_cast<size_t>(c)] = true;
+  return ends;
+}();
+
 template <class Char>
 size_t TagNameLength(std::basic_string_view<Char> afterOpener) {
   size_t n = 0;
-  while (n < afterOpener.size() && !IsSpace(U(afterOpener[n])) && afterOpener[n] != Char('/') &&
-         afterOpener[n] != Char('>'))
-    ++n;
+  for (; n < afterOpener.size(); ++n) {
+    const uint32_t c = U(afterOpener[n]);
+    if (c < 128 && kEndsTagName[c]) break;
+  }
   return n;
 }
 
