@@ -69,6 +69,24 @@ bool SameName(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
   return true;
 }
 
+// ASCII without markup or references: the usual language text, taken as it stands. Eight
+// bytes are tested at a time: a lane of x ^ pattern is zero where the byte matches.
+bool IsPlainAscii(std::string_view bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, bytes.data() + i, 8);
+    if ((x & kHighs) || hasZero(x ^ ('<' * kOnes)) || hasZero(x ^ ('&' * kOnes))) return false;
+  }
+  for (; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x80 || c == '<' || c == '&') return false;
+  }
+  return true;
+}
+
 // A name or text of the kept text in UTF-16 (a text kept in UTF-8 is well formed).
 std::u16string RawText(std::string_view units) { return FromUtf8AsciiFirst(units); }
 std::u16string RawText(std::u16string_view units) { return std::u16string(units); }
@@ -507,7 +525,9 @@ std::u16string CXmlIndexDoc::ElementText(uint32_t element) const {
   std::u16string decoded;
   std::u16string_view content;
   if (keptUtf8_) {
-    decoded = RawText(std::string_view(utf8_).substr(contentStart, contentEnd - contentStart));
+    const std::string_view bytes = std::string_view(utf8_).substr(contentStart, contentEnd - contentStart);
+    if (IsPlainAscii(bytes)) return std::u16string(bytes.begin(), bytes.end());
+    decoded = RawText(bytes);
     content = decoded;
   } else {
     content = std::u16string_view(text_.data() + contentStart, contentEnd - contentStart);
