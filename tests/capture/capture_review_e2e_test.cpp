@@ -532,6 +532,7 @@ TEST(CaptureOverlay, StaysTopmostOverAWindowThatComesAboveIt) {
   HWND intruder = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"intruder", WS_POPUP,
                                   600, 500, 100, 80, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(intruder, nullptr);
+  ShowWindow(intruder, SW_SHOWNOACTIVATE);
   auto isAbove = [](HWND upper, HWND lower) {
     for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
       if (w == upper) return true;
@@ -541,9 +542,9 @@ TEST(CaptureOverlay, StaysTopmostOverAWindowThatComesAboveIt) {
   // a slow machine (its first paint, the pointer it moved), may put itself back on top
   // before the intruder is seen above it; the intruder then comes above again.
   ASSERT_TRUE(WaitUntil([&] {
-    if (!isAbove(intruder, overlay))
+    if (!IsWindowVisible(intruder) || !isAbove(intruder, overlay))
       SetWindowPos(intruder, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    return isAbove(intruder, overlay);
+    return IsWindowVisible(intruder) && isAbove(intruder, overlay);
   }, kWindowMs));
   DWORD_PTR result = 0;
   SendMessageTimeoutW(overlay, WM_MOUSEMOVE, 0, MAKELPARAM(400, 300), SMTO_NORMAL, kWindowMs, &result);
