@@ -72,8 +72,11 @@ class Shot {
 
 constexpr uint32_t kRed = 0xFF0000;
 
-// Sends a pointer move and waits until the overlay has painted it.
+// Sends a pointer move and waits until the overlay has painted it. The system's pointer goes
+// there first, so that a move the system reports itself (when the window under the pointer
+// changes) agrees with the sent one. The overlay's client coordinates are screen coordinates.
 bool MoveAndPaint(HWND overlay, POINT p) {
+  SetCursorPos(p.x, p.y);
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(overlay, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y), SMTO_NORMAL, kWindowMs, &result))
     return false;
@@ -83,6 +86,7 @@ bool MoveAndPaint(HWND overlay, POINT p) {
 // A click there: with `wait`, handled before this returns (the anchor of a region); without,
 // posted (a click that brings up the modal save bar).
 bool ClickAt(HWND overlay, POINT p, bool wait) {
+  SetCursorPos(p.x, p.y);
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(overlay, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y), SMTO_NORMAL, kWindowMs, &result))
     return false;
@@ -176,7 +180,6 @@ TEST_F(CaptureAtScale, RegionCrossLinesMagnifierFrameLabelAndBar) {
   RECT covered = WindowRect(overlay);
   EXPECT_EQ(covered.right - covered.left, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(covered.bottom - covered.top, GetSystemMetrics(SM_CYSCREEN));
-  SetCursorPos(500, 400);
   ASSERT_TRUE(MoveAndPaint(overlay, {500, 400}));
   Shot shot;
   ASSERT_TRUE(GrabUntil(shot, run.folder(), [&](const Shot& s) {
@@ -254,6 +257,149 @@ TEST_F(CaptureAtScale, DesktopFrameLabelAndBar) {
   EXPECT_EQ(CompareWithPattern(run.folder() / L"desktop.png", {0, 0},
                                {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
             "");
+}
+
+// Two monitors side by side: the primary 1920 x 1080 at (0, 0), the second 1280 x 1024 at
+// (1920, 0), both at 96 DPI; the virtual screen 3200 x 1080.
+struct MonitorList {
+  std::vector<RECT> areas;
+  static BOOL CALLBACK Add(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) reinterpret_cast<MonitorList*>(param)->areas.push_back(info.rcMonitor);
+    return TRUE;
+  }
+};
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+constexpr RECT kPrimary{0, 0, 1920, 1080};
+constexpr RECT kSecond{1920, 0, 3200, 1024};
+
+class CaptureOnTwoMonitors : public testing::Test {
+ protected:
+  void SetUp() override {
+    MonitorList list;
+    EnumDisplayMonitors(nullptr, nullptr, MonitorList::Add, reinterpret_cast<LPARAM>(&list));
+    ASSERT_EQ(list.areas.size(), 2u) << "this run needs the two-monitor display";
+    ASSERT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 3200);
+    ASSERT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1080);
+    pattern_ = std::make_unique<PatternWindow>(RECT{0, 0, 3200, 1080});
+    ASSERT_TRUE(WaitUntil([&] { return pattern_->Painted(); }, 5000));
+  }
+  std::unique_ptr<PatternWindow> pattern_;
+};
+
+TEST_F(CaptureOnTwoMonitors, TheOverlayCoversBothAndTheMagnifierKeepsToThePointersMonitor) {
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t region"));
+  HWND overlay = run.Overlay();
+  ASSERT_NE(overlay, nullptr);
+  HWND magnifier = run.Wait(L"CapturoZoom");
+  ASSERT_NE(magnifier, nullptr);
+  RECT covered = WindowRect(overlay);
+  EXPECT_EQ(covered.left, 0);
+  EXPECT_EQ(covered.top, 0);
+  EXPECT_EQ(covered.right, 3200);
+  EXPECT_EQ(covered.bottom, 1080);
+  // The cross lines through a point of the second monitor run across both.
+  ASSERT_TRUE(MoveAndPaint(overlay, {2500, 500}));
+  Shot shot;
+  EXPECT_TRUE(GrabUntil(shot, run.folder(), [&](const Shot& s) {
+    return s.At(300, 500) == kRed && s.At(1919, 500) == kRed && s.At(3100, 500) == kRed && s.At(2500, 900) == kRed;
+  })) << std::hex << shot.At(300, 500) << " " << shot.At(1919, 500) << " " << shot.At(3100, 500) << " "
+      << shot.At(2500, 900);
+  CopyFileW((run.folder() / L"screen.png").c_str(), JoinPath(ScreensDir(), L"capture_two_monitors.png").c_str(), FALSE);
+  // The magnifier comes over to the second monitor's top-left corner, then jumps between its
+  // corners, and goes back to the primary with the pointer.
+  struct Step {
+    POINT pointer;
+    POINT corner;
+  } steps[] = {
+      {{2500, 500}, {1920, 0}},
+      {{1950, 100}, {3200 - 207, 1024 - 203}},
+      {{2500, 500}, {3200 - 207, 1024 - 203}},
+      {{3000, 900}, {1920, 0}},
+      {{100, 100}, {1920 - 207, 1080 - 203}},
+      {{1800, 900}, {0, 0}},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(MoveAndPaint(overlay, step.pointer));
+    EXPECT_TRUE(WaitUntil([&] {
+      RECT r = WindowRect(magnifier);
+      return r.left == step.corner.x && r.top == step.corner.y;
+    }, kWindowMs)) << step.pointer.x << "," << step.pointer.y << ": at " << WindowRect(magnifier).left << ","
+                   << WindowRect(magnifier).top;
+    const RECT r = WindowRect(magnifier);
+    EXPECT_TRUE(Inside(r, step.pointer.x >= 1920 ? kSecond : kPrimary));
+    EXPECT_EQ(r.right - r.left, 207);
+  }
+  PostKey(overlay, VK_ESCAPE);
+  EXPECT_TRUE(run.ExitsWithoutDialog());
+}
+
+TEST_F(CaptureOnTwoMonitors, AWindowOnTheSecondMonitorIsPickedAndSaved) {
+  PatternWindow target({2200, 200, 2800, 600});
+  ASSERT_TRUE(WaitUntil([&] { return target.Painted(); }, 5000));
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t window"));
+  HWND overlay = run.Overlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(MoveAndPaint(overlay, {2500, 400}));
+  Shot shot;
+  ASSERT_TRUE(GrabUntil(shot, run.folder(), [&](const Shot& s) { return s.At(2200, 400) == kRed; }));
+  EXPECT_EQ(shot.Run(2200, 400, 1, 0, kRed), 3);
+  ASSERT_TRUE(ClickAt(overlay, {2500, 400}, false));
+  HWND bar = run.SaveBar();
+  ASSERT_NE(bar, nullptr);
+  RECT barRect = WindowRect(bar);
+  EXPECT_EQ(barRect.left, 2200);
+  EXPECT_EQ(barRect.top, 602);
+  EXPECT_TRUE(Inside(barRect, kSecond));
+  ASSERT_TRUE(run.SaveAsPng(bar, L"second"));
+  EXPECT_EQ(CompareWithPattern(run.folder() / L"second.png", {2200, 200}, {600, 400}), "");
+}
+
+TEST_F(CaptureOnTwoMonitors, ARegionAcrossTheBoundaryHoldsBothHalves) {
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t region"));
+  HWND overlay = run.Overlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(ClickAt(overlay, {1700, 300}, true));
+  ASSERT_TRUE(MoveAndPaint(overlay, {2200, 500}));
+  ASSERT_TRUE(ClickAt(overlay, {2200, 500}, false));
+  HWND bar = run.SaveBar();
+  ASSERT_NE(bar, nullptr);
+  // The larger part is on the second monitor: the bar below it, inside that monitor.
+  RECT barRect = WindowRect(bar);
+  EXPECT_EQ(barRect.left, 1920);
+  EXPECT_EQ(barRect.top, 502);
+  EXPECT_TRUE(Inside(barRect, kSecond));
+  ASSERT_TRUE(run.SaveAsPng(bar, L"across"));
+  EXPECT_EQ(CompareWithPattern(run.folder() / L"across.png", {1700, 300}, {500, 200}), "");
+}
+
+// The picture of the desktop is the whole virtual screen; the bar shows on the pointer's
+// monitor.
+TEST_F(CaptureOnTwoMonitors, TheDesktopIsTheWholeVirtualScreen) {
+  SetCursorPos(2500, 500);
+  CaptureRun run;
+  ASSERT_TRUE(run.Start(L"-t desktop"));
+  HWND bar = run.SaveBar();
+  ASSERT_NE(bar, nullptr);
+  RECT barRect = WindowRect(bar);
+  EXPECT_EQ(barRect.left, 1920 + (1280 - 148) / 2);
+  EXPECT_EQ(barRect.top, 2);
+  EXPECT_TRUE(Inside(barRect, kSecond));
+  ASSERT_TRUE(run.SaveAsPng(bar, L"desktop"));
+  // Both monitors' areas hold the pattern (below the shorter second monitor lies no monitor).
+  for (const RECT& area : {kPrimary, kSecond}) {
+    EXPECT_EQ(ComparePicture(run.folder() / L"desktop.png", {3200, 1080}, area, {0, 0}, PatternAt), "")
+        << area.left;
+  }
 }
 
 }  // namespace
