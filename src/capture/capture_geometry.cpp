@@ -89,15 +89,6 @@ Rect SpanRect(Point a, Point b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-Point SaveBarPosition(const Rect& selection, int32_t screenHeight) {
-  const Rect& s = selection;
-  if (s.bottom - s.top + 60 > screenHeight) return {s.left + (s.right - s.left - 154) / 2, s.top + 2};
-  if (s.bottom + 30 > screenHeight) return {s.left, s.top - 30};
-  return {s.left, s.bottom + 2};
-}
-
-Point DesktopSaveBarPosition(int32_t screenWidth) { return {(screenWidth - 148) / 2, 2}; }
-
 Point SaveBarPosition(const Rect& s, const ScreenLayout& layout) {
   const Monitor& m = layout.MonitorOf(s);
   auto px = [&](int32_t v) { return ScaleForDpi(v, m.dpi); };

@@ -87,14 +87,11 @@ inline constexpr Rect kCancelButtonRect{83, 6, 154, 24};
 inline constexpr int32_t kSaveButtonFontHeight = 14;
 
 // Where the save bar goes for a window or region selection: below it, above it when that does
-// not fit, or inside its top edge when the selection is nearly as tall as the screen.
-Point SaveBarPosition(const Rect& selection, int32_t screenHeight);
-// Where it goes in the desktop kind: centred near the top.
-Point DesktopSaveBarPosition(int32_t screenWidth);
-// The same rules on the monitor that holds the most of the selection, at its DPI, kept inside
-// that monitor's work area when there are several monitors.
+// not fit, or inside its top edge when the selection is nearly as tall as the monitor. The
+// monitor is the one that holds the most of the selection, the gaps are at its DPI, and with
+// several monitors the bar is kept inside that one's work area.
 Point SaveBarPosition(const Rect& selection, const ScreenLayout& layout);
-// The desktop kind's place on the monitor of the pointer.
+// Where it goes in the desktop kind: centred near the top of the pointer's monitor.
 Point DesktopSaveBarPosition(const ScreenLayout& layout, Point pointer);
 
 // The frame is drawn clamped to the left, top and right screen edges (not the bottom); the

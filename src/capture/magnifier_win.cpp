@@ -123,19 +123,7 @@ void CWinCaptureHelper::Destroy() {
 }
 
 void CWinCaptureHelper::SetZoomSource(HDC source, int screenWidth, int screenHeight) {
-  screen_ = {screenWidth, screenHeight};
   zoom_.SetZoomSource(source, screenWidth, screenHeight);
-}
-
-bool CWinCaptureHelper::DodgePointer(bool showCoordinates, int x, int y) {
-  RECT r{};
-  GetWindowRect(hwnd_, &r);
-  auto to = t7::capture::DodgePointer(FromRECT(r), screen_.cx, screen_.cy, x);
-  if (to) {
-    SetWindowPos(hwnd_, nullptr, to->x, to->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  zoom_.SetPointer({x, y}, showCoordinates);
-  return to.has_value();
 }
 
 bool CWinCaptureHelper::DodgePointer(bool showCoordinates, Point screenPoint, Point picturePoint,

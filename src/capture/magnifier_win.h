@@ -44,11 +44,10 @@ class CWinCaptureHelper {
   void Destroy();
   HWND hwnd() const { return hwnd_; }
   void SetZoomSource(HDC source, int screenWidth, int screenHeight);
-  // Jumps to the other corner when the pointer's x comes near; true when it moved.
-  bool DodgePointer(bool showCoordinates, int x, int y);
-  // The same between the corners of `corners` (the area of the pointer's monitor, or its
-  // work area), sized for that monitor's `dpi`; `picturePoint` is the pointer in the frozen
-  // picture's coordinates. A magnifier on another monitor comes over to this one.
+  // Jumps between the corners of `corners` (the area of the pointer's monitor, or its work
+  // area) when the pointer's x comes near, sized for that monitor's `dpi`; `picturePoint` is
+  // the pointer in the frozen picture's coordinates. A magnifier on another monitor comes over
+  // to this one. True when it moved.
   bool DodgePointer(bool showCoordinates, Point screenPoint, Point picturePoint,
                     const Rect& corners, int dpi);
   void Show(bool show);
@@ -61,7 +60,6 @@ class CWinCaptureHelper {
 
   HWND hwnd_ = nullptr;
   CCtrZoom zoom_;
-  Size screen_;
   int dpi_ = 96;
 };
 
