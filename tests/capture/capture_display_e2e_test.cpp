@@ -363,23 +363,51 @@ TEST_F(CaptureOnTwoMonitors, AWindowOnTheSecondMonitorIsPickedAndSaved) {
   EXPECT_EQ(CompareWithPattern(run.folder() / L"second.png", {2200, 200}, {600, 400}), "");
 }
 
-TEST_F(CaptureOnTwoMonitors, ARegionAcrossTheBoundaryHoldsBothHalves) {
-  CaptureRun run;
-  ASSERT_TRUE(run.Start(L"-t region"));
-  HWND overlay = run.Overlay();
-  ASSERT_NE(overlay, nullptr);
-  ASSERT_TRUE(ClickAt(overlay, {1700, 300}, true));
-  ASSERT_TRUE(MoveAndPaint(overlay, {2200, 500}));
-  ASSERT_TRUE(ClickAt(overlay, {2200, 500}, false));
-  HWND bar = run.SaveBar();
-  ASSERT_NE(bar, nullptr);
-  // The larger part is on the second monitor: the bar below it, inside that monitor.
-  RECT barRect = WindowRect(bar);
-  EXPECT_EQ(barRect.left, 1920);
-  EXPECT_EQ(barRect.top, 502);
-  EXPECT_TRUE(Inside(barRect, kSecond));
-  ASSERT_TRUE(run.SaveAsPng(bar, L"across"));
-  EXPECT_EQ(CompareWithPattern(run.folder() / L"across.png", {1700, 300}, {500, 200}), "");
+// The size of a picture file, or 0 x 0 when it cannot be read.
+SIZE PictureSize(const std::wstring& file) {
+  t7::win::GdiplusSession session;
+  Gdiplus::Bitmap picture(file.c_str());
+  if (picture.GetLastStatus() != Gdiplus::Ok) return {0, 0};
+  return {static_cast<LONG>(picture.GetWidth()), static_cast<LONG>(picture.GetHeight())};
+}
+
+TEST_F(CaptureOnTwoMonitors, ARegionAcrossTheBoundaryHoldsBothHalvesInEachFormat) {
+  struct Case {
+    int filter;
+    const wchar_t* written;
+    bool lossless;  // JPEG and GIF (256 colours) cannot hold the pattern's pixels exactly
+  } cases[] = {{1, L"across.png", true}, {2, L"across.jpg", false}, {3, L"across.bmp", true}, {4, L"across.gif", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    CaptureRun run;
+    ASSERT_TRUE(run.Start(L"-t region"));
+    HWND overlay = run.Overlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(ClickAt(overlay, {1700, 300}, true));
+    ASSERT_TRUE(MoveAndPaint(overlay, {2200, 500}));
+    ASSERT_TRUE(ClickAt(overlay, {2200, 500}, false));
+    HWND bar = run.SaveBar();
+    ASSERT_NE(bar, nullptr);
+    // The larger part is on the second monitor: the bar below it, inside that monitor.
+    RECT barRect = WindowRect(bar);
+    EXPECT_EQ(barRect.left, 1920);
+    EXPECT_EQ(barRect.top, 502);
+    EXPECT_TRUE(Inside(barRect, kSecond));
+    PostKey(bar, VK_RETURN);
+    HWND dialog = run.SaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    CaptureRun::SaveAs(dialog, run.folder() / L"across", c.filter);
+    ASSERT_TRUE(WaitForFile(run.folder() / c.written, kExitMs));
+    ASSERT_TRUE(run.Exits());
+    const std::wstring file = run.folder() / c.written;
+    if (c.lossless) {
+      EXPECT_EQ(CompareWithPattern(file, {1700, 300}, {500, 200}), "");
+    } else {
+      const SIZE size = PictureSize(file);
+      EXPECT_EQ(size.cx, 500);
+      EXPECT_EQ(size.cy, 200);
+    }
+  }
 }
 
 // The picture of the desktop is the whole virtual screen; the bar shows on the pointer's
