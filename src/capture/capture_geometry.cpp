@@ -2,21 +2,115 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace t7::capture {
+
+int32_t ScaleForDpi(int32_t v, int32_t dpi) {
+  const int64_t scaled = static_cast<int64_t>(v) * dpi;
+  return static_cast<int32_t>(scaled >= 0 ? (scaled + 48) / 96 : -((-scaled + 48) / 96));
+}
+
+Size ScaleForDpi(Size s, int32_t dpi) { return {ScaleForDpi(s.cx, dpi), ScaleForDpi(s.cy, dpi)}; }
+
+Rect ScaleForDpi(const Rect& r, int32_t dpi) {
+  return {ScaleForDpi(r.left, dpi), ScaleForDpi(r.top, dpi), ScaleForDpi(r.right, dpi),
+          ScaleForDpi(r.bottom, dpi)};
+}
+
+namespace {
+
+// Distance along one axis from v to the span [low, high).
+int64_t Outside(int32_t v, int32_t low, int32_t high) {
+  if (v < low) return static_cast<int64_t>(low) - v;
+  if (v >= high) return static_cast<int64_t>(v) - high + 1;
+  return 0;
+}
+
+int64_t OverlapArea(const Rect& a, const Rect& b) {
+  const int64_t w = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const int64_t h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+}  // namespace
+
+const Monitor& ScreenLayout::MonitorAt(Point p) const {
+  const Monitor* best = &monitors.front();
+  int64_t bestDistance = -1;
+  for (const Monitor& m : monitors) {
+    const int64_t dx = Outside(p.x, m.area.left, m.area.right);
+    const int64_t dy = Outside(p.y, m.area.top, m.area.bottom);
+    const int64_t distance = dx * dx + dy * dy;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = &m;
+      bestDistance = distance;
+    }
+  }
+  return *best;
+}
+
+const Monitor& ScreenLayout::MonitorOf(const Rect& r) const {
+  const Monitor* best = nullptr;
+  int64_t bestArea = 0;
+  for (const Monitor& m : monitors) {
+    const int64_t area = OverlapArea(r, m.area);
+    if (area > bestArea) {
+      best = &m;
+      bestArea = area;
+    }
+  }
+  return best ? *best : MonitorAt({r.left, r.top});
+}
+
+int32_t ScreenLayout::FrameClampWidth() const {
+  return Several() ? virtualScreen.Width() : fullScreenWidth - virtualScreen.left;
+}
+
+Rect ScreenLayout::ToPicture(const Rect& r) const {
+  const Point a = ToPicture(Point{r.left, r.top}), b = ToPicture(Point{r.right, r.bottom});
+  return {a.x, a.y, b.x, b.y};
+}
+
+ScreenLayout MakeLayout(const Rect& virtualScreen, std::vector<Monitor> monitors,
+                        int32_t fullScreenWidth, int32_t fallbackDpi) {
+  ScreenLayout layout{virtualScreen, std::move(monitors), fullScreenWidth};
+  if (layout.monitors.empty()) layout.monitors.push_back({virtualScreen, virtualScreen, fallbackDpi});
+  return layout;
+}
+
+Point KeepInside(Point at, Size size, const Rect& area) {
+  at.x = std::max(std::min(at.x, area.right - size.cx), area.left);
+  at.y = std::max(std::min(at.y, area.bottom - size.cy), area.top);
+  return at;
+}
 
 Rect SpanRect(Point a, Point b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-Point SaveBarPosition(const Rect& selection, int32_t screenHeight) {
-  const Rect& s = selection;
-  if (s.bottom - s.top + 60 > screenHeight) return {s.left + (s.right - s.left - 154) / 2, s.top + 2};
-  if (s.bottom + 30 > screenHeight) return {s.left, s.top - 30};
-  return {s.left, s.bottom + 2};
+Point SaveBarPosition(const Rect& s, const ScreenLayout& layout) {
+  const Monitor& m = layout.MonitorOf(s);
+  auto px = [&](int32_t v) { return ScaleForDpi(v, m.dpi); };
+  const Size bar = ScaleForDpi(kSaveBarSize, m.dpi);
+  const int32_t height = m.area.Height();
+  Point at;
+  if (s.Height() + px(60) > height) {
+    at = {s.left + (s.Width() - bar.cx) / 2, s.top + px(2)};
+  } else if (s.bottom - m.area.top + px(30) > height) {
+    at = {s.left, s.top - px(30)};
+  } else {
+    at = {s.left, s.bottom + px(2)};
+  }
+  return layout.Several() ? KeepInside(at, bar, m.workArea) : at;
 }
 
-Point DesktopSaveBarPosition(int32_t screenWidth) { return {(screenWidth - 148) / 2, 2}; }
+Point DesktopSaveBarPosition(const ScreenLayout& layout, Point pointer) {
+  const Monitor& m = layout.MonitorAt(pointer);
+  const Point at{m.area.left + (m.area.Width() - ScaleForDpi(148, m.dpi)) / 2,
+                 m.area.top + ScaleForDpi(2, m.dpi)};
+  return layout.Several() ? KeepInside(at, ScaleForDpi(kSaveBarSize, m.dpi), m.workArea) : at;
+}
 
 Rect ClampFrameRect(const Rect& rect, int32_t fullScreenWidth) {
   Rect r = rect;
@@ -40,10 +134,18 @@ Point SizeTextOrigin(const Rect& r, Size text) {
 
 std::optional<Point> DodgePointer(const Rect& window, int32_t screenWidth, int32_t screenHeight,
                                   int32_t pointerX) {
-  const Rect& w = window;
-  if (w.left == 0 && w.top == 0 && pointerX < w.right + 15)
-    return Point{screenWidth - w.right, screenHeight - w.bottom};
-  if (w.left != 0 && w.top != 0 && pointerX > w.left - 15) return Point{0, 0};
+  return DodgePointer(window, {0, 0, screenWidth, screenHeight}, pointerX, kMagnifierDodgeMargin);
+}
+
+std::optional<Point> DodgePointer(const Rect& w, const Rect& area, int32_t pointerX,
+                                  int32_t margin) {
+  const Point topLeft{area.left, area.top};
+  const Point bottomRight{area.right - w.Width(), area.bottom - w.Height()};
+  if (!area.Contains({w.left, w.top})) {
+    return pointerX < area.left + w.Width() + margin ? bottomRight : topLeft;
+  }
+  if (w.left == area.left && w.top == area.top && pointerX < w.right + margin) return bottomRight;
+  if (w.left != area.left && w.top != area.top && pointerX > w.left - margin) return topLeft;
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "capture/capture_resources.h"
 #include "capture/live_screen_win.h"
 #include "capture/modal_loop_win.h"
+#include "capture/monitors_win.h"
 #include "capture/save_bar_win.h"
 #include "capture/window_tree_win.h"
 
@@ -71,17 +72,20 @@ bool CWinCapture::RunModal(HWND owner) {
 
 bool CWinCapture::OnInitDialog() {
   windowTree_ = BuildDesktopWindowTree();
-  screenWidth_ = GetSystemMetrics(SM_CXSCREEN);
-  screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
+  layout_ = ReadScreenLayout();
+  screenWidth_ = layout_.virtualScreen.Width();
+  screenHeight_ = layout_.virtualScreen.Height();
   HDC screen = GetDC(nullptr);
   screenPicture_ = CreateCompatibleBitmap(screen, screenWidth_, screenHeight_);
   memoryDC_ = CreateCompatibleDC(screen);
   bool frozen = false;
   if (screenPicture_ && memoryDC_) {
     previousBitmap_ = SelectObject(memoryDC_, screenPicture_);
-    frozen = BitBlt(memoryDC_, 0, 0, screenWidth_, screenHeight_, screen, 0, 0, SRCCOPY) != 0;
+    frozen = BitBlt(memoryDC_, 0, 0, screenWidth_, screenHeight_, screen, layout_.virtualScreen.left,
+                    layout_.virtualScreen.top, SRCCOPY) != 0;
   }
   if (frozen) {
+    canvas_.SetFrameClampWidth(layout_.FrameClampWidth());
     frozen = canvas_.Create(screen, memoryDC_, SceneNow(), style_);
   }
   ReleaseDC(nullptr, screen);
@@ -90,15 +94,17 @@ bool CWinCapture::OnInitDialog() {
   windowCursor_ = LoadCursorOrArrow(kCursorWindowKind);
   regionCursor_ = LoadCursorOrArrow(kCursorRegionKind);
   if (kind_ == CaptureKind::Desktop) {
-    selection_ = {0, 0, screenWidth_, screenHeight_};
+    selection_ = layout_.virtualScreen;
     canvas_.Update(SceneNow());
     SetTimer(hwnd_, kDesktopTimer, 100, nullptr);
     AssertTopmost();
     return true;
   }
-  SetCursorPos(screenWidth_ / 2, screenHeight_ / 2);
+  // The centre of the primary monitor.
+  const Point centre{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+  SetCursorPos(centre.x, centre.y);
   AssertTopmost();
-  if (magnifier_.Create(hwnd_)) {
+  if (magnifier_.Create(hwnd_, layout_.MonitorAt(centre).dpi)) {
     magnifier_.SetZoomSource(memoryDC_, screenWidth_, screenHeight_);
     if (kind_ == CaptureKind::Region && style_.showMagnifier) magnifier_.Show(true);
   }
@@ -116,16 +122,29 @@ bool IsShownTopmostAt(HWND window, const RECT& rect) {
   return true;
 }
 
+RECT CWinCapture::ScreenRect() const { return ToRECT(layout_.virtualScreen); }
+
+Point CWinCapture::ToScreen(Point client) const {
+  return {client.x + layout_.virtualScreen.left, client.y + layout_.virtualScreen.top};
+}
+
 void CWinCapture::AssertTopmost() {
-  const RECT screen{0, 0, screenWidth_, screenHeight_};
+  const RECT screen = ScreenRect();
   if (IsShownTopmostAt(hwnd_, screen)) return;
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, screenWidth_, screenHeight_,
+  SetWindowPos(hwnd_, HWND_TOPMOST, screen.left, screen.top, screenWidth_, screenHeight_,
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
 
 OverlayScene CWinCapture::SceneNow() const {
-  OverlayScene scene{kind_, {screenWidth_, screenHeight_}, selection_, anchored_ || confirming_, {}};
-  if (kind_ == CaptureKind::Region && !scene.anchored) scene.pointer = lastPointer_;
+  // The marks in the frozen picture's coordinates, at the DPI of the monitor they are on.
+  OverlayScene scene{kind_, {screenWidth_, screenHeight_}, layout_.ToPicture(selection_),
+                     anchored_ || confirming_, {}};
+  if (kind_ == CaptureKind::Region && !scene.anchored) {
+    scene.pointer = layout_.ToPicture(lastPointer_);
+    scene.dpi = layout_.MonitorAt(lastPointer_).dpi;
+  } else {
+    scene.dpi = layout_.MonitorOf(selection_).dpi;
+  }
   return scene;
 }
 
@@ -149,10 +168,16 @@ void CWinCapture::OnMouseMove(Point p) {
   RECT magnifierWas{};
   if (kind_ != CaptureKind::Desktop && magnifier_.hwnd()) {
     GetWindowRect(magnifier_.hwnd(), &magnifierWas);
-    magnifierMoved = magnifier_.DodgePointer(kind_ == CaptureKind::Region && !anchored_, p.x, p.y);
+    // It keeps to the pointer's monitor: between the corners of its work area when there are
+    // several, of the whole screen on one.
+    const Monitor& monitor = layout_.MonitorAt(p);
+    magnifierMoved = magnifier_.DodgePointer(kind_ == CaptureKind::Region && !anchored_, p,
+                                             layout_.ToPicture(p),
+                                             layout_.Several() ? monitor.workArea : monitor.area,
+                                             monitor.dpi);
   }
   // Where the magnifier was shown, the overlay has to be painted again.
-  const Rect uncovered = FromRECT(magnifierWas);
+  const Rect uncovered = layout_.ToPicture(FromRECT(magnifierWas));
   const Rect* exposed = magnifierMoved && IsWindowVisible(magnifier_.hwnd()) ? &uncovered : nullptr;
   lastPointer_ = p;
   if (kind_ == CaptureKind::Window) {
@@ -180,14 +205,14 @@ void CWinCapture::AskAndEnd(Point barPosition) {
 void CWinCapture::OnLButtonDown(Point p) {
   if (done_) return;
   if (kind_ == CaptureKind::Window) {
-    AskAndEnd(SaveBarPosition(selection_, screenHeight_));
+    AskAndEnd(SaveBarPosition(selection_, layout_));
   } else if (kind_ == CaptureKind::Region) {
     anchored_ = !anchored_;
     if (anchored_) {
       anchor_ = p;
     } else {
       confirming_ = true;
-      AskAndEnd(SaveBarPosition(selection_, screenHeight_));
+      AskAndEnd(SaveBarPosition(selection_, layout_));
     }
     Refresh();
   }
@@ -197,13 +222,16 @@ void CWinCapture::OnTimer(UINT_PTR id) {
   if (id != kDesktopTimer || done_) return;
   KillTimer(hwnd_, kDesktopTimer);
   Refresh();
-  End(AskSaveBar(DesktopSaveBarPosition(screenWidth_)));
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  End(AskSaveBar(DesktopSaveBarPosition(layout_, {pointer.x, pointer.y})));
 }
 
 bool CWinCapture::AskSaveBar(Point at) {
   CSaveDlg bar;
   bar.x = at.x;
   bar.y = at.y;
+  bar.dpi = layout_.MonitorAt(at).dpi;
   saveBar_ = &bar;
   bool save = bar.DoModal(hwnd_) == IDOK;
   saveBar_ = nullptr;
@@ -235,8 +263,8 @@ bool CWinCapture::PreTranslate(MSG& msg) {
       if (msg.wParam == VK_UP) --p.y;
       if (msg.wParam == VK_RIGHT) ++p.x;
       if (msg.wParam == VK_DOWN) ++p.y;
-      // Never off the screen: the pointer, and so the selection, stays on it.
-      p = ClampToScreen(p, {screenWidth_, screenHeight_});
+      // Never off the virtual screen: the pointer, and so the selection, stays on it.
+      p = ClampToArea(p, layout_.virtualScreen);
       lastPointer_ = p;
       SetCursorPos(p.x, p.y);
       OnMouseMove(p);
@@ -286,10 +314,10 @@ LRESULT CALLBACK CWinCapture::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       self->Draw(reinterpret_cast<HDC>(wp));
       return TRUE;
     case WM_MOUSEMOVE:
-      self->OnMouseMove({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      self->OnMouseMove(self->ToScreen({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}));
       break;
     case WM_LBUTTONDOWN:
-      self->OnLButtonDown({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      self->OnLButtonDown(self->ToScreen({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}));
       break;
     case WM_TIMER:
       if (wp == kDesktopTimer) {

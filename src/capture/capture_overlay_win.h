@@ -1,6 +1,7 @@
 // The full-screen overlay in which the user picks what to capture: it freezes the screen,
-// covers the primary monitor with that picture and lets the user take the desktop, pick a
-// window or mark a region with two clicks.
+// covers the virtual screen (every monitor) with that picture and lets the user take the
+// desktop, pick a window or mark a region with two clicks. It works in the screen's physical
+// pixels; what it draws for the user scales with the DPI of the monitor it is drawn on.
 #pragma once
 
 #include <windows.h>
@@ -59,18 +60,23 @@ class CWinCapture {
   bool AskSaveBar(Point at);
   void End(bool ok);
   void ReleaseFrozenPicture();
+  // The virtual screen in screen coordinates.
+  RECT ScreenRect() const;
+  // Client coordinates of the overlay to screen coordinates.
+  Point ToScreen(Point client) const;
 
   const CaptureKind kind_;
   const OverlayStyle style_;
 
   HWND hwnd_ = nullptr;
-  int screenWidth_ = 0;
+  ScreenLayout layout_;
+  int screenWidth_ = 0;   // of the virtual screen, the size of the frozen picture
   int screenHeight_ = 0;
   HDC memoryDC_ = nullptr;
   HBITMAP screenPicture_ = nullptr;
   HGDIOBJ previousBitmap_ = nullptr;
   OverlayCanvas canvas_;
-  Rect selection_;
+  Rect selection_;     // screen coordinates, as the anchor and the pointer
   Point anchor_;
   Point lastPointer_;
   bool anchored_ = false;

@@ -4,11 +4,40 @@
 
 namespace t7::capture {
 
+namespace {
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+LabelFont::LabelFont(HDC dc, int dpi, int systemDpi) : dc_(dc) {
+  LOGFONTW font{};
+  if (!GetObjectW(GetStockObject(SYSTEM_FONT), sizeof font, &font)) return;
+  const int wanted = ScaleForDpi(MulDiv(font.lfHeight, 96, systemDpi), dpi);
+  if (wanted == font.lfHeight) return;
+  font.lfHeight = wanted;
+  font.lfWidth = 0;
+  font_ = CreateFontIndirectW(&font);
+  if (font_) previous_ = SelectObject(dc_, font_);
+}
+
+LabelFont::~LabelFont() {
+  if (previous_) SelectObject(dc_, previous_);
+  if (font_) DeleteObject(font_);
+}
+
 CDrawUtil::CDrawUtil()
-    : fullScreenWidth_(GetSystemMetrics(SM_CXFULLSCREEN)), borderWidth_(GetSystemMetrics(SM_CXBORDER)) {}
+    : fullScreenWidth_(GetSystemMetrics(SM_CXFULLSCREEN)),
+      borderWidth_(GetSystemMetrics(SM_CXBORDER)),
+      systemDpi_(ScreenDpi()) {}
 
 void CDrawUtil::DrawFrame(HDC dc, bool showText, int penWidth, COLORREF colour,
-                          const Rect& rect) const {
+                          const Rect& rect, int dpi) const {
   Rect r = ClampFrameRect(rect, fullScreenWidth_);
   HPEN pen = CreatePen(PS_INSIDEFRAME, borderWidth_ * penWidth, colour);
   HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -17,10 +46,17 @@ void CDrawUtil::DrawFrame(HDC dc, bool showText, int penWidth, COLORREF colour,
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   DeleteObject(pen);
-  if (showText) DrawSizeText(dc, false, r);
+  if (showText) DrawSizeText(dc, false, r, dpi);
 }
 
-void CDrawUtil::DrawSizeText(HDC dc, bool pointerMode, const Rect& rect) const {
+Size CDrawUtil::LabelExtent(HDC dc, const std::wstring& text, int dpi) const {
+  LabelFont font(dc, dpi, systemDpi_);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  return {extent.cx, extent.cy};
+}
+
+void CDrawUtil::DrawSizeText(HDC dc, bool pointerMode, const Rect& rect, int dpi) const {
   std::u16string label;
   if (pointerMode) {
     POINT p{};
@@ -30,6 +66,7 @@ void CDrawUtil::DrawSizeText(HDC dc, bool pointerMode, const Rect& rect) const {
     label = SizeLabel(rect.Width(), rect.Height());
   }
   std::wstring text(label.begin(), label.end());
+  LabelFont font(dc, dpi, systemDpi_);
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   Point at = SizeTextOrigin(rect, {extent.cx, extent.cy});
@@ -39,21 +76,21 @@ void CDrawUtil::DrawSizeText(HDC dc, bool pointerMode, const Rect& rect) const {
 }
 
 void CDrawUtil::DrawCrossLines(HDC dc, bool showText, int thickness, bool inverted,
-                               COLORREF colour, int x, int y, int width, int height) const {
+                               COLORREF colour, int x, int y, int width, int height,
+                               int dpi) const {
   if (inverted) {
     PatBlt(dc, 0, y, width, thickness, DSTINVERT);
     PatBlt(dc, x, 0, thickness, height, DSTINVERT);
   } else {
-    HPEN pen = CreatePen(PS_INSIDEFRAME, 1, colour);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, 0, y, nullptr);
-    LineTo(dc, width, y);
-    MoveToEx(dc, x, 0, nullptr);
-    LineTo(dc, x, height);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    // The pixels a one-pixel pen's lines from (0, y) to (width, y) and (x, 0) to (x, height)
+    // cover, `thickness` of them across.
+    HBRUSH brush = CreateSolidBrush(colour);
+    const RECT row{0, y, width, y + thickness}, column{x, 0, x + thickness, height};
+    FillRect(dc, &row, brush);
+    FillRect(dc, &column, brush);
+    DeleteObject(brush);
   }
-  if (showText) DrawSizeText(dc, true, {0, 0, x, y});
+  if (showText) DrawSizeText(dc, true, {0, 0, x, y}, dpi);
 }
 
 HBITMAP CDrawUtil::CopyBitmap(HBITMAP bitmap) const {
@@ -83,7 +120,7 @@ HBITMAP CDrawUtil::CopyBitmap(HBITMAP bitmap) const {
 }
 
 void CDrawUtil::DrawMagnified(HDC paintDC, HDC sourceDC, int zoom, bool showCoordinates,
-                              Size drawing, Size screen, Point pointer) const {
+                              Size drawing, Size screen, Point pointer, int dpi) const {
   const int W = drawing.cx, H = drawing.cy;
   if (W <= 0 || H <= 0) return;
   HDC memory = CreateCompatibleDC(paintDC);
@@ -105,7 +142,7 @@ void CDrawUtil::DrawMagnified(HDC paintDC, HDC sourceDC, int zoom, bool showCoor
     RECT r = ToRECT(*band);
     FillRect(memory, &r, black);
   }
-  DrawCrossLines(memory, showCoordinates, zoom, true, RGB(0, 0, 0), W / 2, H / 2, W, H);
+  DrawCrossLines(memory, showCoordinates, zoom, true, RGB(0, 0, 0), W / 2, H / 2, W, H, dpi);
   BitBlt(paintDC, 0, 0, W, H, memory, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteObject(bitmap);

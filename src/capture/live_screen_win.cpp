@@ -68,7 +68,9 @@ std::vector<uint32_t> ReadScreen(const RECT& area) {
 
 void LetScreenSettle(const Rect& selection) {
   RECT area = ToRECT(selection);
-  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   if (!IntersectRect(&area, &area, &screen)) return;
   RedrawWindow(nullptr, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   const DWORD start = GetTickCount();

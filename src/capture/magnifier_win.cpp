@@ -7,9 +7,8 @@ namespace {
 constexpr wchar_t kHelperClass[] = L"T7CaptureMagnifier";
 constexpr wchar_t kZoomClass[] = L"T7CaptureZoom";
 constexpr int kZoomControlId = 1001;
-// 137 x 124 and 135 x 122 dialog units of the 8-point dialog font, in pixels.
-constexpr SIZE kClientSize{205, 201};
-constexpr RECT kZoomRect{1, 1, 203, 199};
+constexpr DWORD kHelperStyle = WS_POPUP | WS_BORDER;
+constexpr DWORD kHelperExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
 
 void RegisterClassOnce(const wchar_t* name, WNDPROC proc, HBRUSH background) {
   WNDCLASSW wc{};
@@ -37,9 +36,18 @@ bool CCtrZoom::Create(HWND parent, const RECT& rect) {
 void CCtrZoom::SetZoomSource(HDC source, int screenWidth, int screenHeight) {
   screen_ = {screenWidth, screenHeight};
   source_ = source;
+  // Inside the sunken edge: the window less 2 pixels on every side at 96 DPI.
   RECT r{};
-  GetWindowRect(hwnd_, &r);
-  drawing_ = {r.right - r.left - 4, r.bottom - r.top - 4};
+  GetClientRect(hwnd_, &r);
+  drawing_ = {r.right - r.left, r.bottom - r.top};
+}
+
+void CCtrZoom::SetPlace(const RECT& rect, int dpi) {
+  dpi_ = dpi;
+  SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetZoomSource(source_, screen_.cx, screen_.cy);
+  InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void CCtrZoom::SetPointer(Point point, bool showCoordinates) {
@@ -52,8 +60,8 @@ void CCtrZoom::Paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   if (source_)
-    draw_.DrawMagnified(dc, source_, kZoomSteps[stepIndex_], showCoordinates_, drawing_, screen_,
-                        point_);
+    draw_.DrawMagnified(dc, source_, ScaleForDpi(kZoomSteps[stepIndex_], dpi_), showCoordinates_,
+                        drawing_, screen_, point_, dpi_);
   EndPaint(hwnd_, &ps);
 }
 
@@ -80,18 +88,33 @@ LRESULT CALLBACK CCtrZoom::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 CWinCaptureHelper::~CWinCaptureHelper() { Destroy(); }
 
-bool CWinCaptureHelper::Create(HWND owner) {
+SIZE CWinCaptureHelper::FrameSize(int dpi) {
+  const Size client = ScaleForDpi(kMagnifierClientSize, dpi);
+  RECT frame{0, 0, client.cx, client.cy};
+  AdjustWindowRectEx(&frame, kHelperStyle, FALSE, kHelperExStyle & ~WS_EX_NOACTIVATE);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+bool CWinCaptureHelper::Create(HWND owner, int dpi) {
   // The class outlives every magnifier of the process: its brush is the stock one, which
   // nobody deletes.
   RegisterClassOnce(kHelperClass, Proc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
-  AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
-  hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kHelperClass,
-                          L"CapturoZoom", WS_POPUP | WS_BORDER, 0, 0, frame.right - frame.left,
-                          frame.bottom - frame.top, owner, nullptr, GetModuleHandleW(nullptr),
-                          this);
+  dpi_ = dpi;
+  const SIZE frame = FrameSize(dpi);
+  hwnd_ = CreateWindowExW(kHelperExStyle, kHelperClass, L"CapturoZoom", kHelperStyle, 0, 0,
+                          frame.cx, frame.cy, owner, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) return false;
-  return zoom_.Create(hwnd_, kZoomRect);
+  if (!zoom_.Create(hwnd_, ToRECT(ScaleForDpi(kZoomControlRect, dpi)))) return false;
+  zoom_.SetPlace(ToRECT(ScaleForDpi(kZoomControlRect, dpi)), dpi);
+  return true;
+}
+
+void CWinCaptureHelper::Resize(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  const SIZE frame = FrameSize(dpi);
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  zoom_.SetPlace(ToRECT(ScaleForDpi(kZoomControlRect, dpi)), dpi);
 }
 
 void CWinCaptureHelper::Destroy() {
@@ -100,19 +123,29 @@ void CWinCaptureHelper::Destroy() {
 }
 
 void CWinCaptureHelper::SetZoomSource(HDC source, int screenWidth, int screenHeight) {
-  screen_ = {screenWidth, screenHeight};
   zoom_.SetZoomSource(source, screenWidth, screenHeight);
 }
 
-bool CWinCaptureHelper::DodgePointer(bool showCoordinates, int x, int y) {
+bool CWinCaptureHelper::DodgePointer(bool showCoordinates, Point screenPoint, Point picturePoint,
+                                     const Rect& corners, int dpi) {
+  RECT before{};
+  GetWindowRect(hwnd_, &before);
+  Resize(dpi);
   RECT r{};
   GetWindowRect(hwnd_, &r);
-  auto to = t7::capture::DodgePointer(FromRECT(r), screen_.cx, screen_.cy, x);
+  Rect window = FromRECT(r);
+  if (!EqualRect(&before, &r) && window.left != corners.left) {
+    // Resized away from the top-left corner: it keeps to the bottom-right one.
+    window = {corners.right - window.Width(), corners.bottom - window.Height(), corners.right,
+              corners.bottom};
+    SetWindowPos(hwnd_, nullptr, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  auto to = t7::capture::DodgePointer(window, corners, screenPoint.x, ScaleForDpi(kMagnifierDodgeMargin, dpi));
   if (to) {
     SetWindowPos(hwnd_, nullptr, to->x, to->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  zoom_.SetPointer({x, y}, showCoordinates);
-  return to.has_value();
+  zoom_.SetPointer(picturePoint, showCoordinates);
+  return to.has_value() || !EqualRect(&before, &r);
 }
 
 void CWinCaptureHelper::Show(bool show) {

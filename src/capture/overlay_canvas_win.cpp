@@ -4,19 +4,20 @@ namespace t7::capture {
 
 void DrawOverlayMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style,
                       const CDrawUtil& draw) {
+  const int dpi = scene.dpi;
   switch (scene.kind) {
     case CaptureKind::Desktop:
     case CaptureKind::Window:
-      draw.DrawFrame(dc, style.windowFrameSizeText, style.windowFramePenWidth,
-                     style.windowFrameColour, scene.selection);
+      draw.DrawFrame(dc, style.windowFrameSizeText, ScaleForDpi(style.windowFramePenWidth, dpi),
+                     style.windowFrameColour, scene.selection, dpi);
       break;
     case CaptureKind::Region:
       if (scene.anchored) {
-        draw.DrawFrame(dc, style.regionFrameSizeText, style.regionFramePenWidth,
-                       style.regionFrameColour, scene.selection);
+        draw.DrawFrame(dc, style.regionFrameSizeText, ScaleForDpi(style.regionFramePenWidth, dpi),
+                       style.regionFrameColour, scene.selection, dpi);
       } else {
-        draw.DrawCrossLines(dc, false, 1, false, style.crossLineColour, scene.pointer.x,
-                            scene.pointer.y, scene.screen.cx, scene.screen.cy);
+        draw.DrawCrossLines(dc, false, ScaleForDpi(1, dpi), false, style.crossLineColour,
+                            scene.pointer.x, scene.pointer.y, scene.screen.cx, scene.screen.cy, dpi);
       }
       break;
   }
@@ -34,17 +35,15 @@ MarkMetrics MeasureMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& 
                          const CDrawUtil& draw) {
   MarkMetrics m;
   const int border = draw.BorderWidth();
-  m.windowFramePen = border * style.windowFramePenWidth;
-  m.regionFramePen = border * style.regionFramePenWidth;
+  m.windowFramePen = border * ScaleForDpi(style.windowFramePenWidth, scene.dpi);
+  m.regionFramePen = border * ScaleForDpi(style.regionFramePenWidth, scene.dpi);
+  m.crossLine = ScaleForDpi(1, scene.dpi);
   m.windowFrameText = style.windowFrameSizeText;
   m.regionFrameText = style.regionFrameSizeText;
   m.fullScreenWidth = draw.FullScreenWidth();
   Rect frame = ClampFrameRect(scene.selection, m.fullScreenWidth);
   std::u16string label = SizeLabel(frame.Width(), frame.Height());
-  std::wstring text(label.begin(), label.end());
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  m.label = {extent.cx, extent.cy};
+  m.label = draw.LabelExtent(dc, std::wstring(label.begin(), label.end()), scene.dpi);
   return m;
 }
 

@@ -51,6 +51,8 @@ class OverlayCanvas {
   // over the frozen picture selected in `frozen` (not owned, read for the whole life).
   bool Create(HDC reference, HDC frozen, const OverlayScene& scene, const OverlayStyle& style);
   void Release();
+  // Frames are clamped on the right to `width` (see CDrawUtil).
+  void SetFrameClampWidth(int width) { draw_.SetFrameClampWidth(width); }
   // Brings the buffer to `scene`: the areas of the present marks are copied back from the
   // frozen picture, then the marks of `scene` are drawn. The areas that changed, in screen
   // coordinates; none when the scene is the same.

@@ -35,8 +35,9 @@ std::vector<Rect> OverlayMarkAreas(const OverlayScene& scene, const MarkMetrics&
   const Size screen = scene.screen;
   if (scene.kind == CaptureKind::Region && !scene.anchored) {
     const Point p = scene.pointer;
-    AddCut(areas, {-1, p.y - 1, screen.cx + 1, p.y + 2}, screen);
-    AddCut(areas, {p.x - 1, -1, p.x + 2, screen.cy + 1}, screen);
+    const int32_t t = metrics.crossLine;
+    AddCut(areas, {-1, p.y - 1, screen.cx + 1, p.y + t + 1}, screen);
+    AddCut(areas, {p.x - 1, -1, p.x + t + 1, screen.cy + 1}, screen);
     return areas;
   }
   const bool region = scene.kind == CaptureKind::Region;
@@ -51,8 +52,11 @@ std::vector<Rect> OverlayMarkAreas(const OverlayScene& scene, const MarkMetrics&
   return areas;
 }
 
-Point ClampToScreen(Point p, Size screen) {
-  return {std::clamp(p.x, 0, std::max(screen.cx - 1, 0)), std::clamp(p.y, 0, std::max(screen.cy - 1, 0))};
+Point ClampToScreen(Point p, Size screen) { return ClampToArea(p, {0, 0, screen.cx, screen.cy}); }
+
+Point ClampToArea(Point p, const Rect& area) {
+  return {std::clamp(p.x, area.left, std::max(area.right - 1, area.left)),
+          std::clamp(p.y, area.top, std::max(area.bottom - 1, area.top))};
 }
 
 }  // namespace t7::capture

@@ -17,6 +17,7 @@ struct OverlayScene {
   Rect selection;
   bool anchored = false;  // region kind: the frame instead of the cross lines
   Point pointer;
+  int32_t dpi = 96;  // of the monitor the frame or the cross lines are on
   friend bool operator==(const OverlayScene&, const OverlayScene&) = default;
 };
 
@@ -28,6 +29,7 @@ struct MarkMetrics {
   bool regionFrameText = true;
   int32_t fullScreenWidth = 0;  // the frame is clamped to it on the right
   Size label;                   // extent of the size label of the scene's frame
+  int32_t crossLine = 1;        // thickness of the cross lines
 };
 
 // The frame (and its size label) or the cross lines of `scene`, as rectangles that cover every
@@ -36,5 +38,7 @@ std::vector<Rect> OverlayMarkAreas(const OverlayScene& scene, const MarkMetrics&
 
 // Keeps the pointer on the screen: each coordinate in 0 .. size - 1.
 Point ClampToScreen(Point p, Size screen);
+// Keeps the pointer inside `area` (the virtual screen): left .. right - 1, top .. bottom - 1.
+Point ClampToArea(Point p, const Rect& area);
 
 }  // namespace t7::capture

@@ -4,6 +4,7 @@
 #include "capture/capture_resources.h"
 #include "capture/capture_texts.h"
 #include "capture/draw_util_win.h"
+#include "win/gdiplus_win.h"
 #include "win/text_win.h"
 
 namespace t7::capture {
@@ -52,19 +53,47 @@ win::Bitmap LoadBarPicture(int resource, COLORREF fallbackSymbol) {
   return win::Bitmap(loaded ? loaded : DrawBarPicture(fallbackSymbol));
 }
 
+// The picture stretched to `size` with a bicubic filter, its edge pixels repeated outward so
+// that the border does not fade; the picture itself when it already has the size or the
+// stretch fails.
+win::Bitmap ScaledPicture(win::Bitmap picture, Size size) {
+  BITMAP info{};
+  if (!picture.Get() || !GetObjectW(picture.Get(), sizeof info, &info) ||
+      (info.bmWidth == size.cx && info.bmHeight == size.cy))
+    return picture;
+  win::Picture source = win::PictureFromBitmap(picture.Get());
+  if (!source) return picture;
+  Gdiplus::Bitmap scaled(size.cx, size.cy, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&scaled);
+    g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    g.DrawImage(source.get(), Gdiplus::Rect(0, 0, size.cx, size.cy), 0, 0, info.bmWidth,
+                info.bmHeight, Gdiplus::UnitPixel, &edges);
+  }
+  HBITMAP result = nullptr;
+  if (scaled.GetHBITMAP(Gdiplus::Color(0, 0, 0), &result) != Gdiplus::Ok || !result) return picture;
+  return win::Bitmap(result);
+}
+
 }  // namespace
 
 CSaveDlg::CSaveDlg() : Dialog(kSaveBarTemplate, {kSaveBarSize.cx, kSaveBarSize.cy}) {}
 
 bool CSaveDlg::OnInitDialog() {
-  barNormal_ = LoadBarPicture(kBitmapSaveBar, RGB(128, 134, 140));
-  barLit_ = LoadBarPicture(kBitmapSaveBarLit, RGB(21, 139, 185));
+  const Size size = ScaleForDpi(kSaveBarSize, dpi);
+  barNormal_ = ScaledPicture(LoadBarPicture(kBitmapSaveBar, RGB(128, 134, 140)), size);
+  barLit_ = ScaledPicture(LoadBarPicture(kBitmapSaveBarLit, RGB(21, 139, 185)), size);
   LONG exStyle = GetWindowLongW(hwnd_, GWL_EXSTYLE);
   SetWindowLongW(hwnd_, GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
   SetWindowTextW(hwnd_, L"CapturoSaveBar");
-  SetWindowPos(hwnd_, HWND_TOPMOST, x, y, kSaveBarSize.cx, kSaveBarSize.cy, SWP_SHOWWINDOW);
+  SetWindowPos(hwnd_, HWND_TOPMOST, x, y, size.cx, size.cy, SWP_SHOWWINDOW);
 
-  for (auto [button, rect] : {std::pair{&save_, kSaveButtonRect}, {&cancel_, kCancelButtonRect}}) {
+  for (auto [button, rect96] : {std::pair{&save_, kSaveButtonRect}, {&cancel_, kCancelButtonRect}}) {
+    const Rect rect = ScaleForDpi(rect96, dpi);
+    button->captionHeight = ScaleForDpi(kSaveButtonFontHeight, dpi);
     button->CreateButton(hwnd_, 0, ToRECT(rect));
     button->CutPictures(barNormal_.Get(), barLit_.Get(), barLit_.Get(), nullptr, ToRECT(rect));
     button->normalTextColour = RGB(159, 165, 176);
@@ -89,7 +118,8 @@ bool CSaveDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
       HDC dc = BeginPaint(hwnd_, &ps);
       HDC source = CreateCompatibleDC(dc);
       HGDIOBJ old = SelectObject(source, barNormal_.Get());
-      BitBlt(dc, 0, 0, kSaveBarSize.cx, kSaveBarSize.cy, source, 0, 0, SRCCOPY);
+      const Size size = ScaleForDpi(kSaveBarSize, dpi);
+      BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
       SelectObject(source, old);
       DeleteDC(source);
       EndPaint(hwnd_, &ps);

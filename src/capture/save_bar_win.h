@@ -17,6 +17,7 @@ class CSaveDlg : public win::Dialog {
   CSaveDlg();
 
   int x = 0, y = 0;  // top-left screen position, set before the bar is run
+  int dpi = 96;      // of the monitor it is shown on: its size, buttons and pictures scale
 
  protected:
   bool OnInitDialog() override;

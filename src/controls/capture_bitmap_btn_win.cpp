@@ -22,6 +22,6 @@ CGDIBitmapBtn::Paint CGDIBitmapBtn::ChoosePaint(UINT itemState) const {
   return {NormalPicture(), normalTextColour};
 }
 
-win::Font CGDIBitmapBtn::CaptionFont() const { return win::MakeFont(14, FW_LIGHT, L"Arial"); }
+win::Font CGDIBitmapBtn::CaptionFont() const { return win::MakeFont(captionHeight, FW_LIGHT, L"Arial"); }
 
 }  // namespace t7::capture

@@ -11,6 +11,8 @@ class CGDIBitmapBtn : public controls::BitmapButtonBase {
  public:
   CGDIBitmapBtn() : BitmapButtonBase(RGB(255, 255, 255), RGB(83, 97, 103), RGB(38, 29, 5)) {}
 
+  int captionHeight = 14;  // pixels of the caption's font, scaled by the owner with its DPI
+
  protected:
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   Paint ChoosePaint(UINT itemState) const override;

@@ -6,6 +6,11 @@ namespace {
 
 using namespace t7::capture;
 
+// One monitor of w x h at 96 DPI, with a taskbar, which the bar's rule does not look at.
+ScreenLayout OneScreen(int32_t w, int32_t h) {
+  return MakeLayout({0, 0, w, h}, {{{0, 0, w, h}, {0, 0, w, h - 40}, 96}}, w, 96);
+}
+
 TEST(SaveBarPosition, BelowAboveOrInsideTheSelection) {
   struct Case {
     Rect selection;
@@ -20,12 +25,12 @@ TEST(SaveBarPosition, BelowAboveOrInsideTheSelection) {
       {{10, 10, 49, 1080}, {-47, 12}},       // (39 - 154) / 2 truncates toward zero
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SaveBarPosition(c.selection, 1080), c.bar)
+    EXPECT_EQ(SaveBarPosition(c.selection, OneScreen(1920, 1080)), c.bar)
         << c.selection.left << "," << c.selection.top << "," << c.selection.right << ","
         << c.selection.bottom;
   }
-  EXPECT_EQ(DesktopSaveBarPosition(1920), (Point{886, 2}));
-  EXPECT_EQ(DesktopSaveBarPosition(1280), (Point{566, 2}));
+  EXPECT_EQ(DesktopSaveBarPosition(OneScreen(1920, 1080), {0, 0}), (Point{886, 2}));
+  EXPECT_EQ(DesktopSaveBarPosition(OneScreen(1280, 1024), {0, 0}), (Point{566, 2}));
 }
 
 TEST(SpanRect, IsTheSameWhicheverCornerComesFirst) {
