@@ -204,6 +204,9 @@ void CWinCapture::AskAndEnd(Point barPosition) {
 
 void CWinCapture::OnLButtonDown(Point p) {
   if (done_) return;
+  // A click takes the window or the corner where it is, even when a pointer move from before
+  // it was delivered after the one that brought the pointer here.
+  if (p != lastPointer_) OnMouseMove(p);
   if (kind_ == CaptureKind::Window) {
     AskAndEnd(SaveBarPosition(selection_, layout_));
   } else if (kind_ == CaptureKind::Region) {

@@ -1,12 +1,14 @@
 // The shipped Capturo under Wine, driven as a user would: the overlay of each kind, the save
 // bar, the file-save dialog, and the pictures it writes, decoded by the host's ImageMagick.
 //
-// Input: pointer moves and clicks go through SetCursorPos and SendInput, which Wine delivers
-// to the window under the pointer without any X focus, but only once that window is mapped
-// on the X server (AimUntilRed and WaitForXWindow wait for it). Keys reach neither the
-// overlay nor the save bar, popups that Wine keeps out of the X focus, whether sent with
-// SendInput from this process or as X key events, so they are posted to the window that
-// would have the focus.
+// Input: the pointer is moved and clicked on the X server (xdotool), as a user's mouse would,
+// so Wine learns of each move and click in the order they happened. Moved from this process
+// with SetCursorPos instead, the X server's own motion events for those moves reach Capturo
+// late and put Wine's pointer back where it had been, and a click then lands there. A window
+// takes the pointer only once it is mapped on the X server (AimUntilRed and WaitForXWindow
+// wait for it). Keys reach neither the overlay nor the save bar, popups that Wine keeps out
+// of the X focus, whether sent with SendInput from this process or as X key events, so they
+// are posted to the window that would have the focus.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,16 +18,17 @@
 #include <sstream>
 #include <string>
 
+#include "tests/capture/capture_pattern_session.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
 using namespace t7::harness;
 
-constexpr DWORD kWindowMs = 20000;
-constexpr DWORD kExitMs = 20000;
-constexpr int kFileNameEdit = 1152;  // controls of Wine's file-save dialog
-constexpr int kFileTypeCombo = 1136;
+using t7::capture_test::kExitMs;
+using t7::capture_test::kFileNameEdit;
+using t7::capture_test::kWindowMs;
+using t7::capture_test::PostKey;
 
 std::wstring CapturoPath() { return JoinPath(DistDir(), L"Capturo.exe"); }
 
@@ -180,6 +183,16 @@ bool ScreenShowsRed(RECT area) {
   return mean && GetRValue(*mean) >= 60 && GetGValue(*mean) <= 40 && GetBValue(*mean) <= 40;
 }
 
+// The X server's pointer, moved (and clicked) as a mouse would; returns once xdotool is done.
+void MoveTo(POINT screen) {
+  RunHost("xdotool mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y));
+}
+
+void ClickAt(POINT screen, bool right = false) {
+  RunHost("xdotool mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) +
+          " click " + (right ? "3" : "1"));
+}
+
 // Wine shows a window on the X server a little after it is visible to the program, and the
 // pointer reaches it only then: keeps nudging the pointer around `at` until the overlay's
 // answer (its cross lines or frame) shows in `area`, then leaves the pointer on `at`.
@@ -187,10 +200,10 @@ bool AimUntilRed(POINT at, RECT area, DWORD timeoutMs = 15000) {
   int nudge = 0;
   bool shown = WaitUntil([&] {
     nudge ^= 1;
-    SetCursorPos(at.x + nudge, at.y + nudge);
+    MoveTo({at.x + nudge, at.y + nudge});
     return ScreenShowsRed(area);
   }, timeoutMs);
-  SetCursorPos(at.x, at.y);
+  MoveTo(at);
   return shown;
 }
 
@@ -268,17 +281,7 @@ class CaptureRun {
 
   // Fills the name field and the type, then presses Save.
   void SaveAs(HWND dialog, const std::wstring& name, int filterIndex) {
-    HWND edit = GetDlgItem(dialog, kFileNameEdit);
-    HWND combo = GetDlgItem(dialog, kFileTypeCombo);
-    ASSERT_NE(edit, nullptr);
-    ASSERT_NE(combo, nullptr);
-    SendMessageW(combo, CB_SETCURSEL, filterIndex - 1, 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(combo));
-    std::wstring path = folder_.Win(name);
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    t7::capture_test::CaptureRun::SaveAs(dialog, folder_.Win(name), filterIndex);
   }
   void CancelDialog(HWND dialog) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -299,21 +302,6 @@ class CaptureRun {
   Process process_;
 };
 
-void PostKey(HWND window, WORD vk) {
-  PostMessageW(window, WM_KEYDOWN, vk, 1);
-  PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
-}
-
-void MoveTo(POINT screen) { SetCursorPos(screen.x, screen.y); }
-
-void ClickAt(POINT screen, bool right = false) {
-  MoveTo(screen);
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof(INPUT));
-}
 
 // Presses the save bar's Save button with the pointer.
 void ClickSave(HWND bar) {

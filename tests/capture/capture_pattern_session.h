@@ -195,10 +195,14 @@ class CaptureRun {
     HWND combo = GetDlgItem(dialog, kFileTypeCombo);
     ASSERT_NE(edit, nullptr);
     ASSERT_NE(combo, nullptr);
-    SendMessageW(combo, CB_SETCURSEL, filterIndex - 1, 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(combo));
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    // Bounded: a dialog that stopped answering fails the test instead of holding the run.
+    auto send = [](HWND to, UINT message, WPARAM wp, LPARAM lp) {
+      DWORD_PTR result = 0;
+      EXPECT_NE(SendMessageTimeoutW(to, message, wp, lp, SMTO_ABORTIFHUNG, 5000, &result), 0);
+    };
+    send(combo, CB_SETCURSEL, filterIndex - 1, 0);
+    send(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
   }

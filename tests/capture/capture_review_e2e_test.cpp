@@ -101,6 +101,39 @@ TEST_F(SavedPicture, AWindowHoldsExactlyTheWindow) {
   EXPECT_EQ(CompareWithPattern(run.folder() / L"window.png", {200, 150}, {700, 500}), "");
 }
 
+// A click counts where it is, even when the last move the overlay saw was elsewhere (under
+// Wine, and on a busy machine, a move can be delivered late or not at all before the click).
+TEST_F(SavedPicture, AClickCountsWhereItIsNotWhereTheLastMoveWas) {
+  auto clickWithoutMove = [](HWND overlay, POINT at) {
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(overlay, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  };
+  struct Case {
+    const wchar_t* arguments;
+    std::vector<std::pair<POINT, POINT>> moveThenClick;
+    POINT origin;
+    SIZE size;
+  } cases[] = {
+      {L"-t region", {{{250, 200}, {300, 250}}, {{700, 600}, {600, 450}}}, {300, 250}, {300, 200}},
+      {L"-t window", {{{100, 100}, {500, 400}}}, {200, 150}, {700, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arguments);
+    CaptureRun run;
+    ASSERT_TRUE(run.Start(c.arguments));
+    HWND overlay = run.Overlay();
+    ASSERT_NE(overlay, nullptr);
+    for (const auto& [move, click] : c.moveThenClick) {
+      PostPointer(overlay, move, false);
+      clickWithoutMove(overlay, click);
+    }
+    HWND bar = run.SaveBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(run.SaveAsPng(bar, L"clicked"));
+    EXPECT_EQ(CompareWithPattern(run.folder() / L"clicked.png", c.origin, c.size), "");
+  }
+}
+
 TEST_F(SavedPicture, TheDesktopHoldsTheFrozenScreen) {
   CaptureRun run;
   ASSERT_TRUE(run.Start(L"-t desktop"));
