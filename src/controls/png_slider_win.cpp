@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/value_bar_math.h"
+#include "win/gdi_win.h"
 
 namespace t7 {
 
@@ -15,13 +16,7 @@ win::Region PictureShape(Gdiplus::Bitmap* picture) {
   win::Region shape(CreateRectRgn(0, 0, width, height));
   win::Bitmap onBlack = win::BitmapFromPicture(picture, 0xFF000000);
   if (!onBlack || width == 0 || height == 0) return shape;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = win::TopDown32BitInfo(width, height);
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   win::ClientDC screen(nullptr);
   GetDIBits(screen, onBlack.Get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS);
