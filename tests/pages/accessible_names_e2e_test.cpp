@@ -349,6 +349,7 @@ TEST_P(AccessibleNames, EveryNamedControlCarriesItsTextInTheLanguageOfTheFile) {
   ASSERT_TRUE(WaitForWindowGone(kInfoTitle, kWait));
 
   // Wine's accessibility answered for the controls, not only the window texts.
+  RecordProperty("names_read_through_accessibility", answeredByAccessibility_);
   EXPECT_GT(answeredByAccessibility_, 0);
 }
 
