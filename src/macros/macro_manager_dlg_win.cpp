@@ -2,7 +2,6 @@
 
 #include "controls/accessible_name_win.h"
 #include "controls/language_text_win.h"
-
 #include "text/language.h"
 #include "win/text_win.h"
 

@@ -271,12 +271,12 @@ void CMacroDlg::CreateControls() {
   // The hover picture is blank in the insert area (it is the covers' panel), so the choices
   // and OK keep their normal look under the pointer; OK's caption still lights up.
   for (CGDIBitmapBtn* choice : {&insertKeyChoice_, &insertPauseChoice_}) {
+    const bool key = choice == &insertKeyChoice_;
     choice->twoStateMode = true;
-    CreateButton(*choice, choice == &insertKeyChoice_ ? kInsertKeyChoiceId : kInsertPauseChoiceId,
-                 choice == &insertKeyChoice_ ? kInsertKeyChoiceRect : kInsertPauseChoiceRect,
-                 &normalPicture_);
-    controls::SetAccessibleName(
-        choice->Handle(), LangText(choice == &insertKeyChoice_ ? u"str_macro_msg6" : u"str_macro_msg7"));
+    CreateButton(*choice, key ? kInsertKeyChoiceId : kInsertPauseChoiceId,
+                 key ? kInsertKeyChoiceRect : kInsertPauseChoiceRect, &normalPicture_);
+    controls::SetAccessibleName(choice->Handle(),
+                                LangText(key ? u"str_macro_msg6" : u"str_macro_msg7"));
     ShowWindow(choice->Handle(), SW_HIDE);
   }
   valueEdit_ = CreateEdit(kValueEditId, kValueEditRect, false);

@@ -52,6 +52,7 @@ RECT SwatchRect(size_t k) {
 
 constexpr ColourChannel kSliderChannels[3] = {ColourChannel::Red, ColourChannel::Green,
                                               ColourChannel::Blue};
+// The sliders' labels, which are the words of a colour's name too.
 constexpr const char16_t* kSliderLabels[3] = {u"str_led_red", u"str_led_green", u"str_led_blue"};
 // The texts of the mode buttons, in layout order (modes 1, 2, 4, 3).
 constexpr const char16_t* kModeNames[4] = {u"str_led_brealways", u"str_led_norbre",
@@ -59,8 +60,8 @@ constexpr const char16_t* kModeNames[4] = {u"str_led_brealways", u"str_led_norbr
 
 // A colour's name: its red, green and blue values.
 std::u16string ColourText(uint32_t colour) {
-  const controls::ChannelWords words{LanguageText(u"str_led_red"), LanguageText(u"str_led_green"),
-                                     LanguageText(u"str_led_blue")};
+  const controls::ChannelWords words{LanguageText(kSliderLabels[0]), LanguageText(kSliderLabels[1]),
+                                     LanguageText(kSliderLabels[2])};
   return controls::ColourName(colour, words);
 }
 
