@@ -68,6 +68,7 @@ const Control kMousePage[] = {
     {"function button 6", {197, 369}, {L"Scroll down", L"滚轮向下"}},
 };
 constexpr POINT kFunctionButton2 = {197, 224};
+const Control kCopyAssigned = {"function button 2 given Copy", kFunctionButton2, {L"Copy", L"复制"}};
 
 // The performance page (at y 96) with the default profile: pointer speed 10.
 const Control kPerformancePage[] = {
@@ -86,6 +87,8 @@ const Control kPerformancePage[] = {
     {"speed slider", {148, 353}, {L"Pointer speed 10", L"指针移动速度 10"}},
 };
 constexpr POINT kSpeedSliderLeftEnd = {146, 353};
+const Control kSlowest = {"speed slider at its left end", kSpeedSliderLeftEnd,
+                          {L"Pointer speed 1", L"指针移动速度 1"}};
 
 // The lighting page (at y 96) with the default profile: custom colour red in use.
 const Control kLightingPage[] = {
@@ -132,7 +135,12 @@ const Control kLightingPage[] = {
     {"speed down", {664, 366}, {L"Slower", L"减慢"}},
 };
 constexpr POINT kGreenSliderRightEnd = {660, 204};
-constexpr POINT kColourButton = {458, 186};
+// The colour button first: it is renamed by the page, after the slider renamed itself.
+const Control kGreenMixedIn[] = {
+    {"colour button, yellow", {458, 186}, {L"Custom colour, Red 255, Green 255, Blue 0",
+                                           L"自定义颜色, 红 255, 绿 255, 蓝 0"}},
+    {"green slider at its right end", kGreenSliderRightEnd, {L"Green 255", L"绿 255"}},
+};
 
 // The macro page (at y 93) with no macros; the insert area closed.
 const Control kMacroPage[] = {
@@ -248,25 +256,26 @@ class AccessibleNames : public ConfiguratorSession, public ::testing::WithParamI
     return ControlText(control);
   }
 
-  // The name of the control at the point, once it equals `expected` or the wait is over.
-  std::wstring NameSoon(HWND window, POINT at, const std::wstring& expected) {
+  // The name of the control at the point, once it is the expected one or the wait is over.
+  std::wstring NameSoon(HWND window, const Control& c) {
+    const std::wstring expected = Expected(c.name);
     std::wstring name;
     WaitUntil([&] {
-      HWND control = ControlAt(window, at);
+      HWND control = ControlAt(window, c.at);
       name = control == window ? L"(no control)" : NameOf(control);
       return name == expected;
     }, kWait);
     return name;
   }
 
-  // Every control of the table: the first once its window shows it (a page just chosen), the
-  // others as they are then.
+  // Every control of the table: the first once its window shows it (a page just chosen, a
+  // name just changed), the others as they are then.
   void ExpectNames(HWND window, std::span<const Control> controls) {
     for (size_t i = 0; i < controls.size(); ++i) {
       const Control& c = controls[i];
       const std::wstring expected = Expected(c.name);
       if (i == 0) {
-        EXPECT_EQ(expected, NameSoon(window, c.at, expected)) << c.what;
+        EXPECT_EQ(expected, NameSoon(window, c)) << c.what;
         continue;
       }
       HWND control = ControlAt(window, c.at);
@@ -294,8 +303,7 @@ TEST_P(AccessibleNames, EveryNamedControlCarriesItsTextInTheLanguageOfTheFile) {
   HWND mousePage = GetParent(ControlAt(main, kFunctionButton2));
   ASSERT_NE(mousePage, main);
   Post(mousePage, WM_MENU_CHOICE, 65, 20);
-  EXPECT_EQ(GetParam().chinese ? L"复制" : L"Copy",
-            NameSoon(main, kFunctionButton2, GetParam().chinese ? L"复制" : L"Copy"));
+  ExpectNames(main, std::span(&kCopyAssigned, 1));
 
   // The key-combination dialog and the macro manager, opened from the assignment menu.
   Click(main, kFunctionButton2);
@@ -317,18 +325,13 @@ TEST_P(AccessibleNames, EveryNamedControlCarriesItsTextInTheLanguageOfTheFile) {
   Click(main, kTabs[1]);
   ExpectNames(main, kPerformancePage);
   Click(main, kSpeedSliderLeftEnd);
-  const std::wstring slowest = GetParam().chinese ? L"指针移动速度 1" : L"Pointer speed 1";
-  EXPECT_EQ(slowest, NameSoon(main, kSpeedSliderLeftEnd, slowest));
+  ExpectNames(main, std::span(&kSlowest, 1));
 
   // The lighting page; the green slider pushed to its right end names 255 and mixes yellow.
   Click(main, kTabs[2]);
   ExpectNames(main, kLightingPage);
   Click(main, kGreenSliderRightEnd);
-  const std::wstring green = GetParam().chinese ? L"绿 255" : L"Green 255";
-  EXPECT_EQ(green, NameSoon(main, kGreenSliderRightEnd, green));
-  const std::wstring yellow = GetParam().chinese ? L"自定义颜色, 红 255, 绿 255, 蓝 0"
-                                                 : L"Custom colour, Red 255, Green 255, Blue 0";
-  EXPECT_EQ(yellow, NameSoon(main, kColourButton, yellow));
+  ExpectNames(main, kGreenMixedIn);
 
   // The macro page, then its insert area: the two choices, and OK once a choice is made.
   Click(main, kTabs[3]);
