@@ -19,6 +19,7 @@
 #include "device/profile_upload.h"
 #include "macros/stored_macro_slot_writer.h"
 #include "text/language.h"
+#include "win/system_library_win.h"
 #include "win/text_win.h"
 
 namespace t7 {
@@ -453,8 +454,11 @@ bool CT9MouseDlg::PickProgram(std::u16string& fileName) {
   ofn.nMaxFile = MAX_PATH;
   ofn.lpstrDefExt = L"exe";
   ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+  using OpenFileNameFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+  auto open = win::SystemLibrary::Kept<OpenFileNameFn>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (!open) return false;
   mainDialogOpen = true;
-  bool chosen = GetOpenFileNameW(&ofn) != 0;
+  bool chosen = open(&ofn) != 0;
   mainDialogOpen = false;
   if (chosen) fileName = FileNameOf(Utf16(path));
   return chosen;
