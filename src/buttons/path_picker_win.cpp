@@ -55,7 +55,8 @@ struct ComApartment {
 std::optional<std::u16string> Win32PathPicker::PickFile(const FilePickRequest& request) {
   ComApartment com;
   ComPtr<IFileOpenDialog> dialog;
-  auto create = Com<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("CoCreateInstance");
+  using CreateFn = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+  auto create = Com<CreateFn>("CoCreateInstance");
   if (!create || FAILED(create(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                IID_IFileOpenDialog, reinterpret_cast<void**>(&dialog.p)))) {
     return std::nullopt;

@@ -33,8 +33,8 @@ class SystemLibrary {
  private:
   template <class Function>
   static Function Export(HMODULE module, const char* name) {
-    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                  : nullptr;
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
   }
   static HMODULE KeptModule(const wchar_t* library);
   HMODULE module_;
