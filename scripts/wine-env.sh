@@ -76,7 +76,13 @@ t7_start_xvfb() {
     t7_started_xvfb=$!
     local i
     for i in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      # Ours only if the lock holds our server's pid: two runs starting at once pick the same
+      # number, and the one whose server lost the lock goes on to the next.
+      if [ -e "/tmp/.X11-unix/X$n" ] &&
+         [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$t7_started_xvfb" ]; then
+        export DISPLAY=":$n"
+        return 0
+      fi
       kill -0 "$t7_started_xvfb" 2>/dev/null || break
       sleep 0.1
     done

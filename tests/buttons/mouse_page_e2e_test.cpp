@@ -73,15 +73,7 @@ void StoreMacros(int count) {
 }
 
 // Moves the pointer as a moving mouse does, so that the window under it hears of it.
-void PointerTo(POINT screen) {
-  SetCursorPos(screen.x, screen.y);
-  INPUT move{};
-  move.type = INPUT_MOUSE;
-  move.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  move.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &move, sizeof(move));
-}
+void PointerTo(POINT screen) { MovePointerOnScreen(screen); }
 
 std::wstring Narrow16(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 

@@ -57,35 +57,9 @@ class TempFolder {
   t7::capture_test::Folder folder_;
 };
 
-// Runs a host command through /bin/sh and returns what it printed. Wine hands back no
-// waitable handle for a host process, so the script moves its output into place when done.
 const TempFolder& Scratch() {
   static TempFolder scratch;
   return scratch;
-}
-
-std::optional<std::string> RunHost(const std::string& command) {
-  const TempFolder& folder = Scratch();
-  static int serial = 0;
-  std::wstring out = L"host-" + std::to_wstring(++serial) + L".txt";
-  std::string script = command + " > " + folder.Unix(out) + ".part 2>&1; mv " +
-                       folder.Unix(out) + ".part " + folder.Unix(out);
-  std::wstring line = L"Z:\\bin\\sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::vector<wchar_t> buffer(line.begin(), line.end());
-  buffer.push_back(0);
-  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return std::nullopt;
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  if (!WaitForFile(folder.Win(out), 20000)) return std::nullopt;
-  std::ifstream in(folder.Unix(out).c_str());
-  std::stringstream text;
-  text << in.rdbuf();
-  DeleteFileW(folder.Win(out).c_str());
-  return text.str();
 }
 
 struct Picture {

@@ -23,6 +23,9 @@
 
 namespace t7::capture_test {
 
+using harness::StartHostShell;
+using harness::UnixPath;
+
 using namespace t7::harness;
 using t7::capture::TopDown32BitInfo;
 
@@ -222,19 +225,6 @@ class CaptureRun {
   Process process_;
 };
 
-// The Unix path of a file of the prefix, as the host's tools see it.
-inline std::string UnixPath(const std::wstring& path) {
-  using ToUnix = char*(CDECL*)(const wchar_t*);
-  static auto toUnix = reinterpret_cast<ToUnix>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!toUnix) return "";
-  char* unix = toUnix(path.c_str());
-  if (!unix) return "";
-  std::string result = unix;
-  HeapFree(GetProcessHeap(), 0, unix);
-  return result;
-}
-
 inline std::string ReadTextFile(const std::wstring& path) {
   std::string text;
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -245,21 +235,6 @@ inline std::string ReadTextFile(const std::wstring& path) {
   while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
   CloseHandle(file);
   return text;
-}
-
-// Runs a command of the host through its shell, without waiting.
-inline bool StartHostShell(const std::string& script) {
-  std::wstring line = L"Z:\\bin\\sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
-  std::vector<wchar_t> buffer(line.begin(), line.end());
-  buffer.push_back(0);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return false;
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return true;
 }
 
 // Compares `area` of the picture file (picture coordinates) with what `expected` gives for the

@@ -42,14 +42,6 @@ BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-void SendMouseButton(bool right, bool down) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
-                        : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
-  SendInput(1, &in, sizeof(in));
-}
-
 INPUT KeyInput(WORD vk, bool up) {
   INPUT in{};
   in.type = INPUT_KEYBOARD;
@@ -357,16 +349,83 @@ void Click(HWND window, POINT client, bool right) {
   PostMessageW(target, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
 }
 
-void MovePointer(HWND window, POINT client) {
-  POINT screen = client;
-  ClientToScreen(window, &screen);
-  SetCursorPos(screen.x, screen.y);
+namespace {
+
+std::string XdotoolMove(POINT screen) {
+  return "xdotool mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y);
 }
 
+POINT OnScreen(HWND window, POINT client) {
+  ClientToScreen(window, &client);
+  return client;
+}
+
+}  // namespace
+
+void MovePointerOnScreen(POINT screen) {
+  RunHost(XdotoolMove(screen));
+  // Wine hears of the move with the X server's motion event; until then the programs still
+  // read the old place.
+  WaitUntil([&] {
+    POINT at{};
+    return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y;
+  }, 5000);
+}
+
+void MovePointer(HWND window, POINT client) { MovePointerOnScreen(OnScreen(window, client)); }
+
 void ClickWithPointer(HWND window, POINT client, bool right) {
-  MovePointer(window, client);
-  SendMouseButton(right, true);
-  SendMouseButton(right, false);
+  RunHost(XdotoolMove(OnScreen(window, client)) + " click " + (right ? "3" : "1"));
+}
+
+std::string UnixPath(const std::wstring& path) {
+  using ToUnix = char*(CDECL*)(const wchar_t*);
+  static auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!toUnix) return "";
+  char* unix = toUnix(path.c_str());
+  if (!unix) return "";
+  std::string result = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return result;
+}
+
+bool StartHostShell(const std::string& script) {
+  std::wstring line = L"Z:\\bin\\sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+  std::vector<wchar_t> buffer(line.begin(), line.end());
+  buffer.push_back(0);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return true;
+}
+
+std::optional<std::string> RunHost(const std::string& command) {
+  // Wine hands back no waitable handle for a host process, so the script moves its output
+  // into place when done.
+  static int serial = 0;
+  const std::wstring out = JoinPath(RunDir(), L"host-" + std::to_wstring(++serial) + L".txt");
+  const std::string unix = UnixPath(out);
+  if (unix.empty() ||
+      !StartHostShell(command + " > " + unix + ".part 2>&1; mv " + unix + ".part " + unix) ||
+      !WaitForFile(out, 20000)) {
+    return std::nullopt;
+  }
+  std::string text;
+  HANDLE file = CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(file);
+  }
+  DeleteFileW(out.c_str());
+  return text;
 }
 
 void SendKeys(const std::vector<WORD>& virtualKeys, bool chord) {

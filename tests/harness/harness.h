@@ -95,9 +95,21 @@ HWND ChildAt(HWND window, POINT client);
 // Clicks at a client point of `window` by posting button messages to the control under it
 // (no pointer movement, so it works without a window manager and without the focus).
 void Click(HWND window, POINT client, bool right = false);
-// Moves the real pointer there and clicks through the input system.
+// Moves the pointer there on the X server and clicks, as a user's mouse would (xdotool), so
+// that Wine learns of the move and the click in the order they happened. Moving it from the
+// test's own process instead makes Wine warp the X pointer, whose late motion events can put
+// the pointer back where it was.
 void ClickWithPointer(HWND window, POINT client, bool right = false);
 void MovePointer(HWND window, POINT client);
+void MovePointerOnScreen(POINT screen);
+
+// The Unix path of a file of the prefix, as the host's tools see it; empty outside Wine.
+std::string UnixPath(const std::wstring& path);
+// Runs a command of the host through its shell, without waiting.
+bool StartHostShell(const std::string& script);
+// Runs a command of the host through its shell and returns what it printed (stdout and
+// stderr), or nothing when it could not start or did not finish within 20 s.
+std::optional<std::string> RunHost(const std::string& command);
 
 // Presses and releases the keys in order through the input system (the target window needs
 // the focus); modifiers are held while the following keys go down when `chord` is set.

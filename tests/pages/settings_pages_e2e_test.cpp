@@ -200,7 +200,7 @@ class SettingsPages : public ::testing::Test {
   // has seen it: a button that held the pointer lets it go, the one under it takes it.
   void PointerTo(POINT client) {
     HWND under = ChildAt(main_, client);
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, ToScreen(main_, client));
+    MovePointer(main_, client);
     EXPECT_TRUE(WaitUntil([&] {
       HWND held = Capture();
       return held == nullptr || held == under;
