@@ -1,7 +1,8 @@
 // t7traybench PROGRAM TITLE [--pages] [--start] [--idle SECONDS]: the life of a tray program, measured from outside as a
 // user lives it, and printed as one JSON line:
 //   startMs          from process start until its top-level window TITLE exists and the
-//                    program waits for input (the hidden window is ready);
+//                    window's thread waits for input and answers it (the hidden window is
+//                    ready);
 //   trayKB           working set once start-up settled, the window still hidden;
 //   cycledKB         working set after the window was opened from the tray (the double-click
 //                    message), with --pages each of the four pages shown once, and the window
@@ -407,6 +408,9 @@ int wmain(int argc, wchar_t** argv) {
   HWND window = WaitForWindow(argv[2], 60000, false, program.Id());
   if (!window) return 4;
   WaitForInputIdle(program.Handle(), 60000);
+  // Wine counts a process as waiting for input once any of its threads waits for messages (a
+  // library's own thread, say); the window's own thread answers only when it does.
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, nullptr);
   const double startMs = Ms(start, Now());
   // Start-up work that follows the window (tray icon, timers) settles first.
   Sleep(2000);
