@@ -1,7 +1,8 @@
 // t7traybench PROGRAM TITLE [--pages] [--start] [--idle SECONDS]: the life of a tray program, measured from outside as a
 // user lives it, and printed as one JSON line:
 //   startMs          from process start until its top-level window TITLE exists and the
-//                    program waits for input (the hidden window is ready);
+//                    window's thread waits for input and answers it (the hidden window is
+//                    ready);
 //   trayKB           working set once start-up settled, the window still hidden;
 //   cycledKB         working set after the window was opened from the tray (the double-click
 //                    message), with --pages each of the four pages shown once, and the window
@@ -15,9 +16,17 @@
 //                    .drv ...), unix libraries (.so, the Wine loader), other files (fonts,
 //                    national language tables, ...), private memory without a file (Windows
 //                    heaps, thread stacks, decoded pictures) and the unix heap and stack. The
-//                    process is the one this program started: it is found by a mark on its
-//                    command line (Wine makes the host's command line of a process its Windows
-//                    command line), never by its name.
+//                    private memory is split further by what holds it on the Windows side,
+//                    read from the program's address space (VirtualQueryEx) with each region's
+//                    resident pages from the host's /proc/<pid>/pagemap: heapsKB (the heaps
+//                    and their large blocks), threadStacksKB (each thread's stack and thread
+//                    block), picturesKB (the rest of what the program allocated from the
+//                    system: the bits of its DIB sections) and unixPrivateKB (what lies outside
+//                    the Windows address space: Wine's graphics and window drivers' own
+//                    memory), with the number of threads. The process is the one this program
+//                    started: it is found by a mark on its command line (Wine makes the host's
+//                    command line of a process its Windows command line), never by its name.
+//   trayImages       the Rss of each Windows image of the process in the tray, by file name.
 //   idleCpuMs        with --idle SECONDS, the CPU time (user and system) the program's host
 //                    process used in the tray over that many seconds after trayKB, from its
 //                    /proc/<pid>/stat (Wine reports no times for another process);
@@ -25,13 +34,18 @@
 // end.
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <cstdint>
 #include <cwchar>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,15 +119,18 @@ bool EndsWithAny(std::string path, std::initializer_list<const char*> endings) {
   });
 }
 
-// The working set of the host process by kind of mapping, as a JSON object (KB of Rss).
-std::string MappingBreakdown(unsigned long hostPid) {
-  const std::string smaps = hostPid ? HostFile("/proc/" + std::to_string(hostPid) + "/smaps") : "";
-  if (smaps.empty()) return "null";
+// The working set of the host process by kind of mapping (KB of Rss) and the Rss of each
+// Windows image by its file name.
+struct Mappings {
   enum Kind { kImages, kUnixLibraries, kOtherFiles, kPrivate, kUnixHeapStack, kKinds };
-  static const char* const kNames[kKinds] = {"windowsImagesKB", "unixLibrariesKB", "otherFilesKB",
-                                             "privateKB", "unixHeapStackKB"};
   unsigned long kb[kKinds] = {};
-  Kind current = kPrivate;
+  std::map<std::string, unsigned long> images;
+};
+
+Mappings ReadMappings(const std::string& smaps) {
+  Mappings mappings;
+  Mappings::Kind current = Mappings::kPrivate;
+  std::string image;
   size_t at = 0;
   while (at < smaps.size()) {
     size_t end = smaps.find('\n', at);
@@ -132,27 +149,189 @@ std::string MappingBreakdown(unsigned long hostPid) {
       }
       const std::string path = line.substr(i);
       if (path.empty()) {
-        current = kPrivate;
+        current = Mappings::kPrivate;
       } else if (path[0] == '[') {
-        current = kUnixHeapStack;
+        current = Mappings::kUnixHeapStack;
       } else if (EndsWithAny(path, {".exe", ".dll", ".drv", ".sys", ".acm", ".ocx", ".cpl",
                                     ".tlb", ".ds"})) {
-        current = kImages;
+        current = Mappings::kImages;
+        image = path.substr(path.rfind('/') + 1);
+        std::transform(image.begin(), image.end(), image.begin(), [](char c) {
+          return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        });
       } else if (path.find(".so") != std::string::npos ||
                  (path.find("/wine") != std::string::npos && path.find('.') == std::string::npos)) {
-        current = kUnixLibraries;
+        current = Mappings::kUnixLibraries;
       } else {
-        current = kOtherFiles;
+        current = Mappings::kOtherFiles;
       }
     } else if (line.rfind("Rss:", 0) == 0) {
-      kb[current] += std::strtoul(line.c_str() + 4, nullptr, 10);
+      const unsigned long kb = std::strtoul(line.c_str() + 4, nullptr, 10);
+      mappings.kb[current] += kb;
+      if (current == Mappings::kImages) mappings.images[image] += kb;
     }
   }
-  std::string json = "{";
-  for (int k = 0; k < kKinds; ++k) {
-    json += std::string(k ? ", " : "") + "\"" + kNames[k] + "\": " + std::to_string(kb[k]);
+  return mappings;
+}
+
+// The Windows side of the private memory of a process: its committed private regions by what
+// holds them, resident pages only.
+struct PrivateSplit {
+  unsigned long heapsKB = 0, stacksKB = 0, picturesKB = 0;
+  int threads = 0;
+};
+
+template <class Value>
+bool ReadRemote(HANDLE process, uintptr_t address, Value& value) {
+  SIZE_T read = 0;
+  return ReadProcessMemory(process, reinterpret_cast<const void*>(address), &value, sizeof value,
+                           &read) && read == sizeof value;
+}
+
+// Allocation bases of the threads' stacks and of their thread blocks (TEB): what each thread
+// of the process holds.
+std::set<uintptr_t> ThreadAllocations(HANDLE process, int& threads) {
+  std::set<uintptr_t> bases;
+  struct BasicInformation {  // THREAD_BASIC_INFORMATION
+    LONG exitStatus;
+    void* teb;
+    void* clientId[2];
+    ULONG_PTR affinity;
+    LONG priority, basePriority;
+  };
+  using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  const auto query = reinterpret_cast<QueryThread>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (!query || snapshot == INVALID_HANDLE_VALUE) return bases;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  auto allocationOf = [&](uintptr_t address) {
+    MEMORY_BASIC_INFORMATION region{};
+    if (address && VirtualQueryEx(process, reinterpret_cast<void*>(address), &region,
+                                  sizeof region)) {
+      bases.insert(reinterpret_cast<uintptr_t>(region.AllocationBase));
+    }
+  };
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != GetProcessId(process)) continue;
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+    if (!thread) continue;
+    BasicInformation information{};
+    if (query(thread, 0, &information, sizeof information, nullptr) == 0 && information.teb) {
+      ++threads;
+      const auto teb = reinterpret_cast<uintptr_t>(information.teb);
+      // The 32-bit thread block: the stack's limit at 8, its allocation at 0xE0C.
+      uint32_t limit = 0, deallocation = 0;
+      allocationOf(teb);
+      if (ReadRemote(process, teb + 8, limit)) allocationOf(limit);
+      if (ReadRemote(process, teb + 0xE0C, deallocation)) allocationOf(deallocation);
+    }
+    CloseHandle(thread);
   }
-  return json + "}";
+  CloseHandle(snapshot);
+  return bases;
+}
+
+// Whether an allocation starts with a heap's header, a further region of a heap or a large
+// block of one, as Wine's heap lays them out: a heap's header has 0xFFEEFFEE at 8, a region
+// and a large block their magic in the upper half of the word at 0x1C ("SU", "La").
+bool HeapAllocation(HANDLE process, uintptr_t base) {
+  uint32_t header[8] = {};
+  if (!ReadRemote(process, base, header)) return false;
+  const uint32_t magic = header[7] >> 16;
+  return header[2] == 0xFFEEFFEEu || magic == 0x5355u || magic == 0x614Cu;
+}
+
+// This program's own heaps show whether the heap layout above is the one of this Wine.
+bool HeapLayoutKnown() {
+  HANDLE heaps[64];
+  const DWORD count = GetProcessHeaps(64, heaps);
+  if (count == 0 || count > 64) return false;
+  for (DWORD i = 0; i < count; ++i) {
+    if (!HeapAllocation(GetCurrentProcess(), reinterpret_cast<uintptr_t>(heaps[i]))) return false;
+  }
+  return true;
+}
+
+// Resident pages of [address, address + size) of the host process, from its pagemap (bit 63:
+// present).
+unsigned long ResidentKB(HANDLE pagemap, uintptr_t address, size_t size) {
+  std::vector<uint64_t> entries(size / 4096);
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(address / 4096 * 8);
+  DWORD read = 0;
+  if (entries.empty() ||
+      !ReadFile(pagemap, entries.data(), static_cast<DWORD>(entries.size() * 8), &read, &at)) {
+    return 0;
+  }
+  unsigned long pages = 0;
+  for (size_t i = 0; i < read / 8; ++i) pages += (entries[i] >> 63) & 1;
+  return pages * 4;
+}
+
+// Committed private regions of `process`: thread stacks and thread blocks, heaps (and their
+// large blocks), and the rest of what the process allocated from the system, which in a
+// program like these holds the bits of its DIB sections (pictures); nullopt when the Windows
+// view cannot be read.
+std::optional<PrivateSplit> SplitPrivate(HANDLE process, unsigned long hostPid) {
+  if (!hostPid || !HeapLayoutKnown()) return std::nullopt;
+  HANDLE pagemap = CreateFileA(("Z:/proc/" + std::to_string(hostPid) + "/pagemap").c_str(),
+                               GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (pagemap == INVALID_HANDLE_VALUE) return std::nullopt;
+  PrivateSplit split;
+  const std::set<uintptr_t> threadBases = ThreadAllocations(process, split.threads);
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  std::map<uintptr_t, bool> heapBases;
+  for (auto address = reinterpret_cast<uintptr_t>(system.lpMinimumApplicationAddress);
+       address < reinterpret_cast<uintptr_t>(system.lpMaximumApplicationAddress);) {
+    MEMORY_BASIC_INFORMATION region{};
+    if (!VirtualQueryEx(process, reinterpret_cast<void*>(address), &region, sizeof region)) break;
+    address = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+    if (region.State != MEM_COMMIT || region.Type != MEM_PRIVATE) continue;
+    const unsigned long kb = ResidentKB(
+        pagemap, reinterpret_cast<uintptr_t>(region.BaseAddress), region.RegionSize);
+    const auto base = reinterpret_cast<uintptr_t>(region.AllocationBase);
+    auto heap = heapBases.find(base);
+    if (heap == heapBases.end()) heap = heapBases.emplace(base, HeapAllocation(process, base)).first;
+    (threadBases.count(base) ? split.stacksKB : heap->second ? split.heapsKB : split.picturesKB) +=
+        kb;
+  }
+  CloseHandle(pagemap);
+  return split;
+}
+
+// The working set of the host process by kind of mapping and, for the private memory without
+// a file, its Windows side by what holds it, as a JSON object (KB of Rss); the Windows images
+// by name as a second object.
+std::pair<std::string, std::string> MappingBreakdown(HANDLE process, unsigned long hostPid) {
+  const std::string smaps = hostPid ? HostFile("/proc/" + std::to_string(hostPid) + "/smaps") : "";
+  if (smaps.empty()) return {"null", "null"};
+  static const char* const kNames[Mappings::kKinds] = {
+      "windowsImagesKB", "unixLibrariesKB", "otherFilesKB", "privateKB", "unixHeapStackKB"};
+  const Mappings mappings = ReadMappings(smaps);
+  std::string json = "{";
+  for (int k = 0; k < Mappings::kKinds; ++k) {
+    json += std::string(k ? ", " : "") + "\"" + kNames[k] + "\": " + std::to_string(mappings.kb[k]);
+  }
+  if (const std::optional<PrivateSplit> split = SplitPrivate(process, hostPid)) {
+    // What the private memory holds beyond the Windows regions is the unix side's own
+    // (Wine's graphics and window drivers: bitmaps of the device, GDI objects, fonts).
+    const unsigned long windows = split->heapsKB + split->stacksKB + split->picturesKB;
+    const unsigned long total = mappings.kb[Mappings::kPrivate];
+    json += ", \"heapsKB\": " + std::to_string(split->heapsKB) +
+            ", \"threadStacksKB\": " + std::to_string(split->stacksKB) +
+            ", \"picturesKB\": " + std::to_string(split->picturesKB) +
+            ", \"unixPrivateKB\": " + std::to_string(total > windows ? total - windows : 0) +
+            ", \"threads\": " + std::to_string(split->threads);
+  }
+  std::string images = "{";
+  for (const auto& [name, kb] : mappings.images) {
+    images += std::string(images.size() > 1 ? ", " : "") + "\"" + name + "\": " + std::to_string(kb);
+  }
+  return {json + "}", images + "}"};
 }
 
 unsigned long WorkingSetKB(HANDLE process) {
@@ -229,15 +408,18 @@ int wmain(int argc, wchar_t** argv) {
   HWND window = WaitForWindow(argv[2], 60000, false, program.Id());
   if (!window) return 4;
   WaitForInputIdle(program.Handle(), 60000);
+  // Wine counts a process as waiting for input once any of its threads waits for messages (a
+  // library's own thread, say); the window's own thread answers only when it does.
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, nullptr);
   const double startMs = Ms(start, Now());
   // Start-up work that follows the window (tray icon, timers) settles first.
   Sleep(2000);
   const unsigned long trayKB = WorkingSetKB(program.Handle());
   const unsigned long hostPid = HostProcessWithMark(mark);
-  const std::string trayMappings = MappingBreakdown(hostPid);
+  const auto [trayMappings, trayImages] = MappingBreakdown(program.Handle(), hostPid);
   if (startOnly) {
-    std::printf("{\"startMs\": %.1f, \"trayKB\": %lu, \"trayMappings\": %s}\n", startMs, trayKB,
-                trayMappings.c_str());
+    std::printf("{\"startMs\": %.1f, \"trayKB\": %lu, \"trayMappings\": %s, \"trayImages\": %s}\n",
+                startMs, trayKB, trayMappings.c_str(), trayImages.c_str());
     std::fflush(stdout);
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (!program.WaitForExit(5000)) program.Terminate();
@@ -338,10 +520,11 @@ int wmain(int argc, wchar_t** argv) {
     return list;
   };
   std::printf(
-      "{\"startMs\": %.1f, \"trayKB\": %lu, \"trayMappings\": %s, \"cycledKB\": %lu, "
+      "{\"startMs\": %.1f, \"trayKB\": %lu, \"trayMappings\": %s, \"trayImages\": %s, "
+      "\"cycledKB\": %lu, "
       "\"restoreMedianMs\": %.1f, \"restoreMs\": [%s], \"visibleMs\": [%s], "
       "\"comparedPixels\": %zu, \"idleSeconds\": %d, \"idleCpuMs\": %.1f}\n",
-      startMs, trayKB, trayMappings.c_str(), cycledKB, median, join(restores).c_str(),
+      startMs, trayKB, trayMappings.c_str(), trayImages.c_str(), cycledKB, median, join(restores).c_str(),
       join(visibles).c_str(), telling.size(), idleSeconds, idleCpuMs);
   std::fflush(stdout);
   PostMessageW(window, WM_CLOSE, 0, 0);

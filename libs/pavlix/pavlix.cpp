@@ -18,6 +18,7 @@ extern "C" {
 #include <vector>
 
 #include "libs/library_api.h"
+#include "win/system_library_win.h"
 
 namespace {
 
@@ -48,26 +49,51 @@ bool Matches(const wchar_t* path, const Wanted& wanted) {
   return match;
 }
 
+// SetupAPI, loaded from the system folder for one search and released after it: a program
+// that keeps this library loaded does not map SetupAPI (and the RPC runtime it brings) between
+// searches.
+struct SetupApi {
+  t7::win::SystemLibrary library{L"setupapi.dll"};
+  decltype(&SetupDiGetClassDevsW) classDevices =
+      library.Find<decltype(&SetupDiGetClassDevsW)>("SetupDiGetClassDevsW");
+  decltype(&SetupDiEnumDeviceInfo) enumDevice =
+      library.Find<decltype(&SetupDiEnumDeviceInfo)>("SetupDiEnumDeviceInfo");
+  decltype(&SetupDiGetDeviceRegistryPropertyW) property =
+      library.Find<decltype(&SetupDiGetDeviceRegistryPropertyW)>(
+          "SetupDiGetDeviceRegistryPropertyW");
+  decltype(&SetupDiEnumDeviceInterfaces) enumInterface =
+      library.Find<decltype(&SetupDiEnumDeviceInterfaces)>("SetupDiEnumDeviceInterfaces");
+  decltype(&SetupDiGetDeviceInterfaceDetailW) interfaceDetail =
+      library.Find<decltype(&SetupDiGetDeviceInterfaceDetailW)>(
+          "SetupDiGetDeviceInterfaceDetailW");
+  decltype(&SetupDiDestroyDeviceInfoList) destroy =
+      library.Find<decltype(&SetupDiDestroyDeviceInfoList)>("SetupDiDestroyDeviceInfoList");
+
+  bool Complete() const {
+    return classDevices && enumDevice && property && enumInterface && interfaceDetail && destroy;
+  }
+};
+
 // Whether a present USB device carries the vendor and product ids. The HID interface scan is
 // slow (tens of milliseconds under Wine), so it runs only when the device is on the bus.
-bool OnUsbBus(const Wanted& wanted) {
+bool OnUsbBus(const SetupApi& api, const Wanted& wanted) {
   wchar_t ids[32];
   wsprintfW(ids, L"VID_%04X&PID_%04X", wanted.vendorId, wanted.productId);
-  HDEVINFO list = SetupDiGetClassDevsW(nullptr, L"USB", nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
+  HDEVINFO list = api.classDevices(nullptr, L"USB", nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
   if (list == INVALID_HANDLE_VALUE) return false;
   bool found = false;
   SP_DEVINFO_DATA device{};
   device.cbSize = sizeof device;
-  for (DWORD index = 0; !found && SetupDiEnumDeviceInfo(list, index, &device); ++index) {
+  for (DWORD index = 0; !found && api.enumDevice(list, index, &device); ++index) {
     wchar_t hardwareId[130] = {};
-    if (SetupDiGetDeviceRegistryPropertyW(list, &device, SPDRP_HARDWAREID, nullptr,
-                                          reinterpret_cast<BYTE*>(hardwareId),
-                                          sizeof hardwareId - sizeof(wchar_t), nullptr)) {
+    if (api.property(list, &device, SPDRP_HARDWAREID, nullptr,
+                     reinterpret_cast<BYTE*>(hardwareId), sizeof hardwareId - sizeof(wchar_t),
+                     nullptr)) {
       CharUpperW(hardwareId);
       found = wcsstr(hardwareId, ids) != nullptr;
     }
   }
-  SetupDiDestroyDeviceInfoList(list);
+  api.destroy(list);
   return found;
 }
 
@@ -81,31 +107,32 @@ T7_LIBEXPORT HANDLE T7_LIBCALL OpenHidDevice(uint32_t usagePage, uint32_t usage,
                       vendorId ? static_cast<USHORT>(vendorId) : kMouseVendorId,
                       productId ? static_cast<USHORT>(productId) : kMouseProductId};
   const DWORD access = desiredAccess ? desiredAccess : GENERIC_READ | GENERIC_WRITE;
-  if (!OnUsbBus(wanted)) return nullptr;
+  const SetupApi api;
+  if (!api.Complete() || !OnUsbBus(api, wanted)) return nullptr;
 
   GUID hidClass;
   HidD_GetHidGuid(&hidClass);
   HDEVINFO list =
-      SetupDiGetClassDevsW(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+      api.classDevices(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
   if (list == INVALID_HANDLE_VALUE) return nullptr;
   HANDLE opened = nullptr;
   SP_DEVICE_INTERFACE_DATA item{};
   item.cbSize = sizeof item;
-  for (DWORD index = 0; !opened && SetupDiEnumDeviceInterfaces(list, nullptr, &hidClass, index, &item);
+  for (DWORD index = 0; !opened && api.enumInterface(list, nullptr, &hidClass, index, &item);
        ++index) {
     DWORD size = 0;
-    SetupDiGetDeviceInterfaceDetailW(list, &item, nullptr, 0, &size, nullptr);
+    api.interfaceDetail(list, &item, nullptr, 0, &size, nullptr);
     if (size < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)) continue;
     std::vector<uint8_t> buffer(size);
     auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer.data());
     detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
-    if (!SetupDiGetDeviceInterfaceDetailW(list, &item, detail, size, nullptr, nullptr)) continue;
+    if (!api.interfaceDetail(list, &item, detail, size, nullptr, nullptr)) continue;
     if (!Matches(detail->DevicePath, wanted)) continue;
     HANDLE h = CreateFileW(detail->DevicePath, access, shareMode, nullptr, OPEN_EXISTING,
                            flagsAndAttributes, nullptr);
     if (h != INVALID_HANDLE_VALUE) opened = h;
   }
-  SetupDiDestroyDeviceInfoList(list);
+  api.destroy(list);
   return opened;
 }
 

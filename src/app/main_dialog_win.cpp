@@ -180,7 +180,9 @@ bool CT9MouseDlg::OnInitDialog() {
   ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
   MarkActiveProfile(profiles_.ActiveIndex());
   initialised_ = true;
-  return true;
+  // No focus yet: it would activate the hidden window and its input method (which loads COM);
+  // the first show activates the window, and the dialog then gives its first control the focus.
+  return false;
 }
 
 void CT9MouseDlg::ModifyStyleEx(DWORD remove, DWORD add) const {

@@ -8,7 +8,8 @@
 namespace t7::win {
 
 // A library of the system folder (LoadLibraryExW with LOAD_LIBRARY_SEARCH_SYSTEM32).
-// `Kept` loads it on the first call for a name and keeps it for the life of the process;
+// `Kept` loads it on the first call for a name and keeps it, with its handle, for the life of
+// the process (safe from any thread; `library` a name that lives as long as the process);
 // the object form loads it for its own lifetime.
 class SystemLibrary {
  public:

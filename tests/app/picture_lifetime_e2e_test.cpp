@@ -4,6 +4,7 @@
 // read back through WM_PRINTCLIENT on each of the four pages, must stay what it was the first
 // time, and the page tabs must show the window pictures at their own rectangles.
 #include <windows.h>
+#include <imm.h>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,29 @@ TEST_F(PictureLifetime, SliderThumbsAreShapedAndDrawnWhenFirstShownAndAfterTheTr
       EXPECT_NE(0x00FF00FFu, looks.pixels[7 * 11 + 5]) << "the thumb's picture is not drawn";
     }
     ASSERT_TRUE(Visit(0));
+    ASSERT_TRUE(CloseToTray());
+  }
+}
+
+// The keyboard focus and the input method: each time the window is opened from the tray, the
+// first time and after the tray release, a control of the window has the focus (the window
+// sets none while it starts hidden, so the first activation gives it) with an input context.
+HWND FocusOfThread(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus
+                                                                             : nullptr;
+}
+
+TEST_F(PictureLifetime, TheFocusComesWithTheFirstOpeningFromTheTrayAndEveryOneAfterTheRelease) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first time opened" : "after the tray release");
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(WaitUntil([&] { return IsChild(main_, FocusOfThread(main_)) != FALSE; }, kWait));
+    HWND focus = FocusOfThread(main_);
+    HIMC context = ImmGetContext(focus);
+    EXPECT_NE(nullptr, context);
+    if (context) ImmReleaseContext(focus, context);
     ASSERT_TRUE(CloseToTray());
   }
 }

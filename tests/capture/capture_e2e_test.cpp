@@ -30,32 +30,10 @@ using t7::capture_test::kFileNameEdit;
 using t7::capture_test::kWindowMs;
 using t7::capture_test::PostKey;
 
-std::wstring CapturoPath() { return JoinPath(DistDir(), L"Capturo.exe"); }
-
 std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
 // A private folder, and the Unix paths under which the host's tools see its files.
-class TempFolder {
- public:
-  std::wstring Win(const std::wstring& name) const { return folder_ / name; }
-  std::string Unix(const std::wstring& name) const { return t7::capture_test::UnixPath(folder_ / name); }
-  const std::wstring& Windows() const { return folder_.path(); }
-  int FileCount() const {
-    int n = 0;
-    WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((folder_.path() + L"\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    do {
-      std::wstring name = found.cFileName;
-      if (name != L"." && name != L"..") ++n;
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-    return n;
-  }
-
- private:
-  t7::capture_test::Folder folder_;
-};
+using TempFolder = t7::capture_test::Folder;
 
 const TempFolder& Scratch() {
   static TempFolder scratch;
@@ -214,44 +192,7 @@ class ColourPatch {
   HWND hwnd_;
 };
 
-// One run of Capturo in its own folder.
-class CaptureRun {
- public:
-  bool Start(const std::wstring& arguments) { return process_.Start(CapturoPath(), arguments, folder_.Windows()); }
-  DWORD Pid() const { return process_.Id(); }
-  HWND Wait(const std::wstring& title, DWORD ms = kWindowMs) {
-    return WaitForWindow(title, ms, true, Pid());
-  }
-  HWND Overlay() { return Wait(L"CapturoOverlay"); }
-  HWND SaveBar() { return Wait(L"CapturoSaveBar"); }
-  HWND SaveDialog() { return Wait(L"Save"); }
-  bool Exits() { return process_.WaitForExit(kExitMs).has_value(); }
-  const TempFolder& folder() const { return folder_; }
-  Process& process() { return process_; }
-
-  // Fills the name field and the type, then presses Save.
-  void SaveAs(HWND dialog, const std::wstring& name, int filterIndex) {
-    t7::capture_test::CaptureRun::SaveAs(dialog, folder_.Win(name), filterIndex);
-  }
-  void CancelDialog(HWND dialog) {
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
-  }
-  // Waits for the end while watching that no file-save dialog ever shows.
-  bool ExitsWithoutDialog() {
-    bool dialogSeen = false;
-    bool ended = WaitUntil([&] {
-      if (FindTopLevel(L"Save", true, Pid())) dialogSeen = true;
-      return !process_.Running();
-    }, kExitMs);
-    return ended && !dialogSeen;
-  }
-
- private:
-  TempFolder folder_;
-  Process process_;
-};
-
+using t7::capture_test::CaptureRun;
 
 // Presses the save bar's Save button with the pointer.
 void ClickSave(HWND bar) {
@@ -341,7 +282,7 @@ TEST(DesktopCapture, EachFormatDecodesWithTheScreenSizeAndItsContent) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(std::regex_match(Narrow(ControlText(GetDlgItem(dialog, kFileNameEdit))),
                                  std::regex("Image[0-9]{12}")));
-    run.SaveAs(dialog, c.typed, c.filter);
+    run.SaveAs(dialog, run.folder().Win(c.typed), c.filter);
     ASSERT_TRUE(WaitForFile(run.folder().Win(c.written), kExitMs));
     ASSERT_TRUE(run.Exits());
     EXPECT_EQ(run.folder().FileCount(), 1);
@@ -387,7 +328,7 @@ TEST(RegionCapture, TwoClicksGiveAPictureOfTheSelectionsSize) {
   ClickSave(bar);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
-  run.SaveAs(dialog, L"region", 1);
+  run.SaveAs(dialog, run.folder().Win(L"region"), 1);
   ASSERT_TRUE(WaitForFile(run.folder().Win(L"region.png"), kExitMs));
   ASSERT_TRUE(run.Exits());
   auto picture = Identify(run.folder(), L"region.png");
@@ -409,7 +350,7 @@ TEST(RegionCapture, AnchorNearTheCornerGives99By49) {
   ClickSave(bar);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
-  run.SaveAs(dialog, L"corner", 3);
+  run.SaveAs(dialog, run.folder().Win(L"corner"), 3);
   ASSERT_TRUE(WaitForFile(run.folder().Win(L"corner.bmp"), kExitMs));
   ASSERT_TRUE(run.Exits());
   auto picture = Identify(run.folder(), L"corner.bmp");
@@ -436,7 +377,7 @@ TEST(RegionCapture, KeyboardOnlySelection) {
   PostKey(bar, VK_RETURN);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
-  run.SaveAs(dialog, L"keys", 2);
+  run.SaveAs(dialog, run.folder().Win(L"keys"), 2);
   ASSERT_TRUE(WaitForFile(run.folder().Win(L"keys.jpg"), kExitMs));
   ASSERT_TRUE(run.Exits());
   auto picture = Identify(run.folder(), L"keys.jpg");
@@ -504,7 +445,7 @@ TEST(WindowCapture, FramesThePushButtonAndSavesExactlyItsSize) {
   ClickSave(bar);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
-  run.SaveAs(dialog, L"button", 4);
+  run.SaveAs(dialog, run.folder().Win(L"button"), 4);
   ASSERT_TRUE(WaitForFile(run.folder().Win(L"button.gif"), kExitMs));
   ASSERT_TRUE(run.Exits());
   auto picture = Identify(run.folder(), L"button.gif");
@@ -593,7 +534,7 @@ TEST(CaptureSaving, AsksBeforeReplacingAFileTheDialogDidNotAskAbout) {
   PostKey(bar, VK_RETURN);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
-  run.SaveAs(dialog, L"shot", 1);
+  run.SaveAs(dialog, run.folder().Win(L"shot"), 1);
   HWND question = run.Wait(L"Warning");
   ASSERT_NE(question, nullptr);
   EXPECT_TRUE(WindowShowsText(question, L"shot.png already exists"));
@@ -603,7 +544,7 @@ TEST(CaptureSaving, AsksBeforeReplacingAFileTheDialogDidNotAskAbout) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(ControlText(GetDlgItem(dialog, kFileNameEdit)), L"shot");
   EXPECT_EQ(oldBytes(), "older picture");
-  run.SaveAs(dialog, L"shot", 1);
+  run.SaveAs(dialog, run.folder().Win(L"shot"), 1);
   question = run.Wait(L"Warning");
   ASSERT_NE(question, nullptr);
   PostMessageW(question, WM_COMMAND, IDYES, 0);
@@ -622,7 +563,7 @@ TEST(CaptureSaving, AFailedWriteIsToldInAMessageBox) {
   PostKey(bar, VK_RETURN);
   HWND dialog = run.SaveDialog();
   ASSERT_NE(dialog, nullptr);
-  run.SaveAs(dialog, L"taken", 1);
+  run.SaveAs(dialog, run.folder().Win(L"taken"), 1);
   HWND question = run.Wait(L"Warning");
   ASSERT_NE(question, nullptr);
   PostMessageW(question, WM_COMMAND, IDYES, 0);

@@ -136,7 +136,22 @@ class Folder {
   }
   ~Folder() { Remove(path_); }
   std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
+  std::wstring Win(const std::wstring& name) const { return *this / name; }
+  // The Unix path under which the host's tools see the file `name` of the folder.
+  std::string Unix(const std::wstring& name) const;
   const std::wstring& path() const { return path_; }
+  int FileCount() const {
+    int n = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((path_ + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    do {
+      std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") ++n;
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return n;
+  }
 
  private:
   static void Remove(const std::wstring& dir) {
@@ -176,7 +191,9 @@ class CaptureRun {
     return process_.Start(JoinPath(DistDir(), L"Capturo.exe"), arguments, folder_.path());
   }
   DWORD Pid() const { return process_.Id(); }
-  HWND Wait(const std::wstring& title) { return WaitForWindow(title, kWindowMs, true, Pid()); }
+  HWND Wait(const std::wstring& title, DWORD ms = kWindowMs) {
+    return WaitForWindow(title, ms, true, Pid());
+  }
   HWND Overlay() { return Wait(L"CapturoOverlay"); }
   HWND SaveBar() { return Wait(L"CapturoSaveBar"); }
   HWND SaveDialog() { return Wait(L"Save"); }
@@ -191,6 +208,12 @@ class CaptureRun {
     return ended && !dialogSeen;
   }
   const Folder& folder() const { return folder_; }
+  Process& process() { return process_; }
+
+  void CancelDialog(HWND dialog) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  }
 
   // Types `path` into the dialog's name field, picks the filter and presses Save.
   static void SaveAs(HWND dialog, const std::wstring& path, int filterIndex) {
@@ -224,6 +247,8 @@ class CaptureRun {
   Folder folder_;
   Process process_;
 };
+
+inline std::string Folder::Unix(const std::wstring& name) const { return UnixPath(*this / name); }
 
 inline std::string ReadTextFile(const std::wstring& path) {
   std::string text;
