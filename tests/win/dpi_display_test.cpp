@@ -1,5 +1,5 @@
-// A window's scale on a display of its own DPI, which scripts/test sets (LogPixels 96, 144,
-// 192) and names in T7_DISPLAY_DPI.
+// A window's scale on a display of its own DPI, which scripts/test sets (LogPixels 96, 120,
+// 144, 192) and names in T7_DISPLAY_DPI.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -19,6 +19,7 @@ TEST(WindowAtScale, ReadsTheDisplaysDpiAndMapsTheMainWindowsRectanglesByIt) {
     RECT apply;
   } cases[] = {
       {96, {822, 544}, {722, 507, 799, 542}},
+      {120, {1028, 680}, {903, 634, 999, 678}},
       {144, {1233, 816}, {1083, 761, 1199, 813}},
       {192, {1644, 1088}, {1444, 1014, 1598, 1084}},
   };
