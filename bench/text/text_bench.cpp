@@ -1,4 +1,4 @@
-// Load, index and the 134 language lookups, on the shipped language file and on a generated
+// Load, index and the 143 language lookups, on the shipped language file and on a generated
 // 4 MB document, beside pugixml parsing the same bytes and finding the same elements.
 #include <benchmark/benchmark.h>
 
@@ -93,7 +93,7 @@ void BM_Pugixml_ParseLookups(benchmark::State& state) {
 }
 
 // The three steps of the reader on their own, and one key looked up the long way
-// (position rewound, "config" sought again) for each of the 134.
+// (position rewound, "config" sought again) for each of the 143.
 void BM_T7_Load(benchmark::State& state) {
   const std::string& bytes = Input(static_cast<int>(state.range(0)));
   for (auto _ : state) {

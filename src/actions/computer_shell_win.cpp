@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/auto_switch.h"
+#include "win/system_library_win.h"
 
 namespace t7 {
 
@@ -16,7 +17,11 @@ const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_
 }  // namespace
 
 void WindowsShell::PlaySoundFile(const std::u16string& path) {
-  PlaySoundW(W(path), nullptr, SND_FILENAME | SND_ASYNC);
+  using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+  // The sound library plays on after the call (asynchronously), so it is kept once loaded.
+  if (auto play = win::SystemLibrary::Kept<PlaySoundFn>(L"winmm.dll", "PlaySoundW")) {
+    play(W(path), nullptr, SND_FILENAME | SND_ASYNC);
+  }
 }
 
 void WindowsShell::Open(const std::u16string& target) {

@@ -10,13 +10,16 @@
 #include "app/window_events_win.h"
 #include "buttons/function_catalogue.h"
 #include "config/first_run.h"
+#include "controls/accessible_name_win.h"
 #include "controls/info_dlg_win.h"
+#include "controls/language_text_win.h"
 #include "controls/painted_labels_win.h"
 #include "controls/progress_dlg_win.h"
 #include "controls/xp_menu_win.h"
 #include "device/profile_upload.h"
 #include "macros/stored_macro_slot_writer.h"
 #include "text/language.h"
+#include "win/system_library_win.h"
 #include "win/text_win.h"
 
 namespace t7 {
@@ -58,8 +61,6 @@ constexpr PaintedLabel kPaintedTexts[] = {
     {u"str_autopath", {393, 482, 552, 497}, DT_LEFT},
     {u"str_proname", {30, 482, 153, 497}, DT_RIGHT},
 };
-
-std::wstring LangText(std::u16string_view key) { return win::Wide(LanguageText(key)); }
 
 using win::Utf16;
 using win::Wide;
@@ -189,15 +190,19 @@ void CT9MouseDlg::ModifyStyleEx(DWORD remove, DWORD add) const {
 
 void CT9MouseDlg::CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect,
                                      const std::wstring& text, const std::wstring& tip) {
-  button.CreateButton(hwnd_, 0, rect, text.c_str());
+  button.CreateButton(hwnd_, 0, rect);
   button.ReferPictures(&normalPicture_, &hoverPicture_, &pressedPicture_, &normalPicture_, rect);
   button.SetText(text);
   if (!tip.empty()) button.SetToolTip(tip);
+  // A button without caption is named by its tooltip.
+  if (text.empty()) controls::SetAccessibleName(button.Handle(), tip);
 }
 
 void CT9MouseDlg::CreateControls() {
   CreateBitmapButton(minimiseButton_, kMinimiseRect, L"", L"");
   CreateBitmapButton(closeButton_, kCloseRect, L"", L"");
+  controls::SetAccessibleName(minimiseButton_.Handle(), LangText(u"str_window_minimise"));
+  controls::SetAccessibleName(closeButton_.Handle(), LangText(u"str_window_close"));
   const char16_t* tabTips[4] = {u"str_mouse_page", u"str_performance_page", u"str_led_page",
                                 u"str_macro_page"};
   for (int i = 0; i < 4; ++i) {
@@ -449,8 +454,11 @@ bool CT9MouseDlg::PickProgram(std::u16string& fileName) {
   ofn.nMaxFile = MAX_PATH;
   ofn.lpstrDefExt = L"exe";
   ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+  using OpenFileNameFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+  auto open = win::SystemLibrary::Kept<OpenFileNameFn>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (!open) return false;
   mainDialogOpen = true;
-  bool chosen = GetOpenFileNameW(&ofn) != 0;
+  bool chosen = open(&ofn) != 0;
   mainDialogOpen = false;
   if (chosen) fileName = FileNameOf(Utf16(path));
   return chosen;

@@ -2,6 +2,8 @@
 
 #include "app/swallowed_keys.h"
 #include "buttons/key_tables.h"
+#include "controls/accessible_name_win.h"
+#include "controls/language_text_win.h"
 #include "text/language.h"
 #include "win/text_win.h"
 
@@ -44,6 +46,7 @@ bool CComboDlg::OnInitDialog() {
   SetWindowPos(hwnd_, nullptr, x, y, kSize.cx, kSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
   CreateButton(closeButton_, kCloseRect, nullptr);
+  controls::SetAccessibleName(closeButton_.Handle(), LangText(u"str_window_close"));
   okButton_.normalTextColour = RGB(83, 97, 103);
   okButton_.hoverTextColour = RGB(255, 255, 255);
   okButton_.pressedTextColour = RGB(255, 255, 255);
@@ -64,6 +67,7 @@ void CComboDlg::CreateButton(CGDIBitmapBtn& button, const RECT& rect, const wcha
   button.CreateButton(hwnd_, 0, rect);
   button.CutPictures(normal_.Get(), hover_.Get(), pressed_.Get(), normal_.Get(), rect);
   if (tip) button.SetToolTip(tip);
+  if (tip) controls::SetAccessibleName(button.Handle(), tip);  // its name too
 }
 
 void CComboDlg::ShowTicks() {

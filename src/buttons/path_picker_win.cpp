@@ -6,11 +6,27 @@
 #include <vector>
 
 #include "capture/save_format.h"
+#include "win/system_library_win.h"
 #include "win/text_win.h"
 
 namespace t7 {
 
 namespace {
+
+// COM and the shell's folder functions, loaded when a picker first opens (the tray program
+// maps neither COM nor its libraries). A picker that finds one missing does not open.
+template <class Function>
+Function Com(const char* name) {
+  return win::SystemLibrary::Kept<Function>(L"ole32.dll", name);
+}
+template <class Function>
+Function Shell(const char* name) {
+  return win::SystemLibrary::Kept<Function>(L"shell32.dll", name);
+}
+
+void FreeTaskMemory(void* memory) {
+  if (auto free = Com<void(WINAPI*)(LPVOID)>("CoTaskMemFree")) free(memory);
+}
 
 template <typename T>
 struct ComPtr {
@@ -22,9 +38,15 @@ struct ComPtr {
 
 // COM for the dialog's lifetime, balanced whether or not the thread had it already.
 struct ComApartment {
-  HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  HRESULT hr = E_NOTIMPL;
+  ComApartment() {
+    if (auto start = Com<HRESULT(WINAPI*)(LPVOID, DWORD)>("CoInitializeEx")) {
+      hr = start(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    }
+  }
   ~ComApartment() {
-    if (SUCCEEDED(hr)) CoUninitialize();
+    auto end = Com<void(WINAPI*)()>("CoUninitialize");
+    if (SUCCEEDED(hr) && end) end();
   }
 };
 
@@ -33,8 +55,10 @@ struct ComApartment {
 std::optional<std::u16string> Win32PathPicker::PickFile(const FilePickRequest& request) {
   ComApartment com;
   ComPtr<IFileOpenDialog> dialog;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IFileOpenDialog, reinterpret_cast<void**>(&dialog.p)))) {
+  using CreateFn = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+  auto create = Com<CreateFn>("CoCreateInstance");
+  if (!create || FAILED(create(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IFileOpenDialog, reinterpret_cast<void**>(&dialog.p)))) {
     return std::nullopt;
   }
   std::vector<std::wstring> texts;
@@ -51,8 +75,10 @@ std::optional<std::u16string> Win32PathPicker::PickFile(const FilePickRequest& r
   dialog.p->SetDefaultExtension(win::Wide(extension).c_str());
   dialog.p->SetFileName(win::Wide(request.initialName).c_str());
   ComPtr<IShellItem> start;
-  if (SUCCEEDED(SHCreateItemFromParsingName(win::Wide(request.startFolder).c_str(), nullptr,
-                                            IID_IShellItem, reinterpret_cast<void**>(&start.p)))) {
+  auto itemFromPath =
+      Shell<HRESULT(WINAPI*)(PCWSTR, IBindCtx*, REFIID, void**)>("SHCreateItemFromParsingName");
+  if (itemFromPath && SUCCEEDED(itemFromPath(win::Wide(request.startFolder).c_str(), nullptr,
+                                             IID_IShellItem, reinterpret_cast<void**>(&start.p)))) {
     dialog.p->SetFolder(start.p);
   }
   FILEOPENDIALOGOPTIONS options = 0;
@@ -65,26 +91,29 @@ std::optional<std::u16string> Win32PathPicker::PickFile(const FilePickRequest& r
   PWSTR path = nullptr;
   if (FAILED(item.p->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
   std::u16string chosen = win::Utf16(path);
-  CoTaskMemFree(path);
+  FreeTaskMemory(path);
   return chosen;
 }
 
 std::optional<std::u16string> Win32PathPicker::PickFolder() {
+  auto browse = Shell<PIDLIST_ABSOLUTE(WINAPI*)(LPBROWSEINFOW)>("SHBrowseForFolderW");
+  auto nameOf = Shell<HRESULT(WINAPI*)(PCIDLIST_ABSOLUTE, SIGDN, PWSTR*)>("SHGetNameFromIDList");
+  if (!browse || !nameOf) return std::nullopt;
   ComApartment com;
   // Owned by the main window, so that the window waits for it like for any other dialog.
   BROWSEINFOW info{};
   info.hwndOwner = owner_;
   info.ulFlags = BIF_RETURNONLYFSDIRS;  // OK only on a folder that has a path
-  PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&info);
+  PIDLIST_ABSOLUTE folder = browse(&info);
   if (!folder) return std::nullopt;
   // The whole path, however long: one too long for the slot is refused where it is chosen,
   // not dropped here.
   PWSTR path = nullptr;
-  const bool ok = SUCCEEDED(SHGetNameFromIDList(folder, SIGDN_FILESYSPATH, &path)) && path;
-  CoTaskMemFree(folder);
+  const bool ok = SUCCEEDED(nameOf(folder, SIGDN_FILESYSPATH, &path)) && path;
+  FreeTaskMemory(folder);
   if (!ok) return std::nullopt;
   std::u16string chosen = win::Utf16(path);
-  CoTaskMemFree(path);
+  FreeTaskMemory(path);
   return chosen;
 }
 

@@ -6,22 +6,14 @@
 #include <string>
 
 #include "capture/capture_geometry.h"
+#include "win/gdi_win.h"
 
 namespace t7::capture {
 
 inline RECT ToRECT(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 inline Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-// The description of a top-down 32-bit picture of w x h pixels.
-inline BITMAPINFO TopDown32BitInfo(int w, int h) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  return info;
-}
+using win::TopDown32BitInfo;
 
 class CDrawUtil {
  public:

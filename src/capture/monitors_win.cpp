@@ -3,23 +3,19 @@
 #include <vector>
 
 #include "capture/draw_util_win.h"
+#include "win/system_library_win.h"
 
 namespace t7::capture {
 
 namespace {
 
-// GetDpiForMonitor came with Windows 8.1, in shcore.dll: looked up when first needed, from
-// the system folder only (never a copy planted beside the program or in the working folder).
+// GetDpiForMonitor came with Windows 8.1, in shcore.dll: looked up when first needed.
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
 GetDpiForMonitorFn DpiForMonitorCall() {
-  static const GetDpiForMonitorFn call = [] {
-    HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
-                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                  : nullptr;
-  }();
+  static const GetDpiForMonitorFn call =
+      win::SystemLibrary::Kept<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
   return call;
 }
 

@@ -1,5 +1,7 @@
 #include "controls/bitmap_button_base_win.h"
 
+#include "controls/accessible_name_win.h"
+
 namespace t7::controls {
 
 void BitmapButtonBase::CutPictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP fourth,
@@ -32,6 +34,7 @@ void BitmapButtonBase::ReferPictures(const win::SkinPicture* normal, const win::
 
 void BitmapButtonBase::SetText(const std::wstring& text) {
   caption = text;
+  SetAccessibleName(hwnd_, text);
   Invalidate();
 }
 

@@ -27,6 +27,7 @@ class BitmapButtonBase : public HoverButton {
   void ReferPictures(const win::SkinPicture* normal, const win::SkinPicture* hover,
                      const win::SkinPicture* pressed, const win::SkinPicture* fourth,
                      const RECT& rect);
+  // The caption, drawn over the looks; it is the button's accessible name too.
   void SetText(const std::wstring& text);
 
   COLORREF hoverTextColour;

@@ -18,9 +18,8 @@ void CColorBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   win::MemoryDC memory(item.hDC);
   win::Bitmap canvas(CreateCompatibleBitmap(item.hDC, width, height));
   win::Selection selection(memory, canvas.Get());
-  win::EnsureGdiplus();  // this may be the first drawing with GDI+
   {
-    Gdiplus::Graphics graphics(memory.Get());
+    win::GdiplusGraphics graphics(memory.Get());
     Gdiplus::SolidBrush fill(Gdiplus::Color(255, red, green, blue));
     graphics.FillRectangle(&fill, 0, 0, width, height);
     if (border) {

@@ -1,5 +1,7 @@
 #include "controls/info_dlg_win.h"
 
+#include "controls/accessible_name_win.h"
+#include "controls/language_text_win.h"
 #include "text/language.h"
 #include "win/text_win.h"
 
@@ -45,6 +47,7 @@ bool CInfoDlg::OnInitDialog() {
   SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
   CreateButton(closeBox, kCloseBoxId, RECT{300, 0, 329, 29}, L"");
+  controls::SetAccessibleName(closeBox.Handle(), LangText(u"str_window_close"));
   if (twoButtons) {
     CreateButton(okButton, IDOK, RECT{178, 127, 244, 159}, win::Wide(LanguageText(u"str_ok")));
     CreateButton(cancelButton, IDCANCEL, RECT{245, 127, 311, 159},

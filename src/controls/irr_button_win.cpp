@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "controls/accessible_name_win.h"
 #include "controls/button_looks.h"
 
 namespace t7 {
@@ -15,7 +16,7 @@ win::Bitmap CopyPicture(HBITMAP source) {
 
 }  // namespace
 
-bool CIrrButton::CreateFromRegion(const std::wstring& caption, HRGN region, HWND owner) {
+bool CIrrButton::CreateFromRegion(const std::wstring& text, HRGN region, HWND owner) {
   region_.Reset(CreateRectRgn(0, 0, 0, 0));
   CombineRgn(region_.Get(), region, nullptr, RGN_COPY);
   GetRgnBox(region_.Get(), &box);
@@ -34,7 +35,10 @@ bool CIrrButton::CreateFromRegion(const std::wstring& caption, HRGN region, HWND
       looks[i]->shared = resourcePictures_[k].get();
     }
   }
-  return Create(L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE, box, owner, 0);
+  caption = text;
+  if (!Create(L"BUTTON", L"", WS_CHILD | WS_VISIBLE, box, owner, 0)) return false;
+  controls::SetAccessibleName(hwnd_, text);
+  return true;
 }
 
 void CIrrButton::SetPictures(HBITMAP normal, HBITMAP pressed, HBITMAP hoverLook, HBITMAP disabled) {
@@ -191,7 +195,6 @@ void CIrrButton::Draw(const DRAWITEMSTRUCT& item) {
   win::Bitmap canvas(CreateCompatibleBitmap(item.hDC, width, height));
   win::Selection canvasSelection(compose, canvas.Get());
   BitBlt(compose, 0, 0, width, height, source, box.left, box.top, SRCCOPY);
-  std::wstring caption = Text();
   controls::Point origin = controls::IrrButtonCaptionOrigin(
       controls::Point{captionCentre.x, captionCentre.y}, static_cast<int>(caption.size()));
   win::Font font = win::MakeFont(14, FW_LIGHT, L"MS Shell Dlg");

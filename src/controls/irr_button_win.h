@@ -26,8 +26,8 @@ class CIrrButton : public win::Window {
 
   // Copies `region` (owner client coordinates), takes the four pictures from the program's
   // resources (unless the owner gave them; decoded when first drawn) and creates the button
-  // over the region's box.
-  bool CreateFromRegion(const std::wstring& caption, HRGN region, HWND owner);
+  // over the region's box with `text` as its caption and accessible name.
+  bool CreateFromRegion(const std::wstring& text, HRGN region, HWND owner);
   // Replaces the looks with copies of pictures of the owner window (normal, pressed, hover,
   // disabled).
   void SetPictures(HBITMAP normal, HBITMAP pressed, HBITMAP hover, HBITMAP disabled);
@@ -39,6 +39,7 @@ class CIrrButton : public win::Window {
   bool PreTranslateMessage(MSG& message) override;
   HWND ToolTip() const { return toolTip_.Handle(); }
 
+  std::wstring caption;  // drawn at the caption centre
   RECT box{};
   POINT captionCentre{};
   bool twoStateMode = false;

@@ -35,9 +35,8 @@ void CPngHProgressBar::Paint(HDC dc) const {
   win::Selection selection(memory, canvas.Get());
   RECT all{0, 0, width, height};
   FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  win::EnsureGdiplus();  // this may be the first drawing with GDI+
   {
-    Gdiplus::Graphics graphics(memory.Get());
+    win::GdiplusGraphics graphics(memory.Get());
     if (emptyPicture) graphics.DrawImage(emptyPicture.get(), 0, 0, width, height);
     int filled = controls::ProgressFillWidth(position, minimum, maximum, rect.left, rect.right);
     if (filledPicture && filled > 0) {

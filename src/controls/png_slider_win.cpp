@@ -4,7 +4,11 @@
 
 #include <vector>
 
+#include "controls/accessible_name_win.h"
+#include "controls/accessible_names.h"
 #include "controls/value_bar_math.h"
+#include "win/gdi_win.h"
+#include "win/text_win.h"
 
 namespace t7 {
 
@@ -15,13 +19,7 @@ win::Region PictureShape(Gdiplus::Bitmap* picture) {
   win::Region shape(CreateRectRgn(0, 0, width, height));
   win::Bitmap onBlack = win::BitmapFromPicture(picture, 0xFF000000);
   if (!onBlack || width == 0 || height == 0) return shape;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = win::TopDown32BitInfo(width, height);
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   win::ClientDC screen(nullptr);
   GetDIBits(screen, onBlack.Get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS);
@@ -227,6 +225,18 @@ bool CPngHSliderBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
          Window::OnMessage(message, wParam, lParam, result);
 }
 
+void CPngHSliderBar::SetSliderValue(uint32_t value) {
+  thumb.SetSliderValue(value);
+  ShowValueInName(thumb.currentValue);
+}
+
+void CPngHSliderBar::ShowValueInName(uint32_t value) {
+  const std::wstring name =
+      win::Wide(controls::LabelledValue(win::Utf16(label), static_cast<long long>(value)));
+  controls::SetAccessibleName(hwnd_, name);
+  controls::SetAccessibleName(thumb.Handle(), name);
+}
+
 LRESULT CPngHSliderBar::OnCreate(WPARAM, LPARAM) {
   return thumb.CreateThumb(hwnd_, controlId, thumbPictureFile) ? 0 : -1;
 }
@@ -263,6 +273,7 @@ LRESULT CPngHSliderBar::OnLeftButtonDown(WPARAM, LPARAM lParam) {
   MapWindowPoints(hwnd_, owner, &point, 1);
   int value = controls::SliderValueAtPoint(point.x, trackLeft, trackRight, minimum, maximum);
   thumb.SetSliderValue(static_cast<uint32_t>(value));
+  ShowValueInName(static_cast<uint32_t>(value));
   PostMessageW(owner, kSliderValueMessage, static_cast<WPARAM>(value), controlId);
   return 0;
 }
@@ -273,6 +284,8 @@ LRESULT CPngHSliderBar::OnEnable(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CPngHSliderBar::OnThumbValue(WPARAM wParam, LPARAM) {
+  // The owner takes the value under the pointer, so the name tells that one.
+  ShowValueInName(static_cast<uint32_t>(wParam));
   PostMessageW(owner, kSliderValueMessage, wParam, controlId);
   return 0;
 }

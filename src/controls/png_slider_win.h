@@ -79,9 +79,12 @@ class CPngHSliderBar : public win::Window {
   // Creates the bar as a visible child of `owner` at `rect` with its thumb.
   bool Init(const std::wstring& thumbPictureFile, HWND owner, int controlId, int left, int top,
             int right, int bottom);
-  void SetSliderValue(uint32_t value) { thumb.SetSliderValue(value); }
+  void SetSliderValue(uint32_t value);
 
   int controlId = 0;
+  // What the slider sets: with the value, the accessible name of the bar and of its thumb
+  // ("Pointer speed 10"), kept up to date with every move.
+  std::wstring label;
   std::wstring thumbPictureFile;
   int thumbWidth = 0;
   int thumbHeight = 0;
@@ -120,6 +123,7 @@ class CPngHSliderBar : public win::Window {
   LRESULT OnLeftButtonDown(WPARAM, LPARAM);
   LRESULT OnEnable(WPARAM, LPARAM);
   LRESULT OnThumbValue(WPARAM, LPARAM);
+  void ShowValueInName(uint32_t value);
 };
 
 // The region of a picture drawn onto black, without every pixel of its top-left pixel's colour.

@@ -74,9 +74,8 @@ void CProgressDlg::Paint(HDC dc) const {
   win::Bitmap canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
   win::Selection selection(memory, canvas.Get());
   FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  win::EnsureGdiplus();  // this may be the first drawing with GDI+
   {
-    Gdiplus::Graphics graphics(memory.Get());
+    win::GdiplusGraphics graphics(memory.Get());
     if (background) {
       graphics.DrawImage(background.get(), 0, 0, static_cast<INT>(background->GetWidth()),
                          static_cast<INT>(background->GetHeight()));

@@ -1,5 +1,7 @@
 #include "macros/macro_manager_dlg_win.h"
 
+#include "controls/accessible_name_win.h"
+#include "controls/language_text_win.h"
 #include "text/language.h"
 #include "win/text_win.h"
 
@@ -40,6 +42,7 @@ bool CDlgMacro::OnInitDialog() {
   list_.selectedTextColour = RGB(21, 139, 185);
   list_.selectionColour = RGB(17, 17, 17);
   list_.backgroundBrush = listBrush_.Get();
+  controls::SetAccessibleName(list_.Handle(), LangText(u"str_macro_list"));
 
   okButton_.normalTextColour = RGB(83, 97, 103);
   okButton_.hoverTextColour = RGB(255, 255, 255);
@@ -49,6 +52,7 @@ bool CDlgMacro::OnInitDialog() {
   okButton_.SetText(ok);
   okButton_.SetToolTip(ok);
   CreateButton(closeButton_, kCloseRect);
+  controls::SetAccessibleName(closeButton_.Handle(), LangText(u"str_window_close"));
 
   SendMessageW(list_.Handle(), LB_RESETCONTENT, 0, 0);
   for (const MacroListEntry& macro : macros_.EnumMacros()) {

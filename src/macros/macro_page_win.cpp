@@ -11,7 +11,9 @@
 
 #include "app/page_context_win.h"
 #include "buttons/key_tables.h"
+#include "controls/accessible_name_win.h"
 #include "controls/gdi_bitmap_btn_win.h"
+#include "controls/language_text_win.h"
 #include "controls/list_box_ex_win.h"
 #include "controls/painted_labels_win.h"
 #include "macros/macro_editor_model.h"
@@ -88,16 +90,6 @@ constexpr PaintedLabel kPaintedTexts[] = {
     {u"str_macro_msg6", {584, 170, 755, 186}, DT_LEFT},
     {u"str_macro_msg7", {584, 190, 755, 207}, DT_LEFT},
 };
-
-std::wstring LangText(std::u16string_view key) { return win::Wide(LanguageText(key)); }
-
-std::wstring WindowText(HWND window) {
-  int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  GetWindowTextW(window, text.data(), length + 1);
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
 
 class CMacroDlg final : public ConfiguratorPage {
  public:
@@ -242,6 +234,8 @@ void CMacroDlg::CreateControls() {
     list->selectionColour = kRowSelection;
     list->backgroundBrush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     list->renameAllowed = macros;
+    controls::SetAccessibleName(list->Handle(),
+                                LangText(macros ? u"str_macro_list" : u"str_macro_event"));
   }
 
   struct Tool {
@@ -249,17 +243,21 @@ void CMacroDlg::CreateControls() {
     int id;
     RECT rect;
     const char16_t* tip;
+    const char16_t* name;
   };
+  // The modify-event button shares its tooltip with the delete-macro button; its name says
+  // what it does.
   const Tool tools[] = {
-      {newMacroButton_, kNewMacroId, kNewMacroRect, u"str_new_macro"},
-      {deleteMacroButton_, kDeleteMacroId, kDeleteMacroRect, u"str_del_macro"},
-      {insertEventButton_, kInsertEventId, kInsertEventRect, u"str_macro_new"},
-      {deleteEventButton_, kDeleteEventId, kDeleteEventRect, u"str_macro_del"},
-      {modifyEventButton_, kModifyEventId, kModifyEventRect, u"str_del_macro"},
+      {newMacroButton_, kNewMacroId, kNewMacroRect, u"str_new_macro", u"str_new_macro"},
+      {deleteMacroButton_, kDeleteMacroId, kDeleteMacroRect, u"str_del_macro", u"str_del_macro"},
+      {insertEventButton_, kInsertEventId, kInsertEventRect, u"str_macro_new", u"str_macro_new"},
+      {deleteEventButton_, kDeleteEventId, kDeleteEventRect, u"str_macro_del", u"str_macro_del"},
+      {modifyEventButton_, kModifyEventId, kModifyEventRect, u"str_del_macro", u"str_macro_modify"},
   };
   for (const Tool& tool : tools) {
     CreateButton(tool.button, tool.id, tool.rect, &hoverPicture_);
     tool.button.SetToolTip(LangText(tool.tip));
+    controls::SetAccessibleName(tool.button.Handle(), LangText(tool.name));
   }
 
   recordButton_.twoStateMode = true;
@@ -267,21 +265,23 @@ void CMacroDlg::CreateControls() {
   ShowRecording(false);
   pauseSwitch_.twoStateMode = true;
   CreateButton(pauseSwitch_, kPauseSwitchId, kPauseSwitchRect, &hoverPicture_);
+  controls::SetAccessibleName(pauseSwitch_.Handle(), LangText(u"str_macro_delay"));
   loopEdit_ = CreateEdit(kLoopEditId, kLoopEditRect, true);
 
   // The hover picture is blank in the insert area (it is the covers' panel), so the choices
   // and OK keep their normal look under the pointer; OK's caption still lights up.
   for (CGDIBitmapBtn* choice : {&insertKeyChoice_, &insertPauseChoice_}) {
+    const bool key = choice == &insertKeyChoice_;
     choice->twoStateMode = true;
-    CreateButton(*choice, choice == &insertKeyChoice_ ? kInsertKeyChoiceId : kInsertPauseChoiceId,
-                 choice == &insertKeyChoice_ ? kInsertKeyChoiceRect : kInsertPauseChoiceRect,
-                 &normalPicture_);
+    CreateButton(*choice, key ? kInsertKeyChoiceId : kInsertPauseChoiceId,
+                 key ? kInsertKeyChoiceRect : kInsertPauseChoiceRect, &normalPicture_);
+    controls::SetAccessibleName(choice->Handle(),
+                                LangText(key ? u"str_macro_msg6" : u"str_macro_msg7"));
     ShowWindow(choice->Handle(), SW_HIDE);
   }
   valueEdit_ = CreateEdit(kValueEditId, kValueEditRect, false);
   CreateButton(okButton_, kOkId, kOkRect, &normalPicture_);
   okButton_.SetText(LangText(u"str_ok"));
-  SetWindowTextW(okButton_.Handle(), LangText(u"str_ok").c_str());
   ShowWindow(okButton_.Handle(), SW_HIDE);
 
   for (CGDIBitmapBtn* cover : {&upperCover_, &lowerCover_}) {
@@ -377,7 +377,7 @@ void CMacroDlg::ShowEventRows() {
 
 void CMacroDlg::ShowLoopText() {
   std::wstring text = win::Wide(model_.LoopText());
-  if (WindowText(loopEdit_) == text) return;
+  if (win::WindowText(loopEdit_) == text) return;
   showingLoopText_ = true;
   SetWindowTextW(loopEdit_, text.c_str());
   showingLoopText_ = false;
@@ -387,7 +387,6 @@ void CMacroDlg::ShowRecording(bool recording) {
   std::wstring caption = LangText(recording ? u"str_macro_end" : u"str_macro_start");
   recordButton_.SetChecked(recording);  // lit for as long as the recording runs
   recordButton_.SetText(caption);
-  SetWindowTextW(recordButton_.Handle(), caption.c_str());
   for (CGDIBitmapBtn* button : {&newMacroButton_, &deleteMacroButton_, &insertEventButton_,
                                 &deleteEventButton_, &modifyEventButton_}) {
     EnableWindow(button->Handle(), recording ? FALSE : TRUE);
@@ -539,7 +538,7 @@ void CMacroDlg::InsertOk() {
   if (insertKeyChoice_.checked) {
     model_.InsertKeyPair(model_.CapturedKey());
   } else if (insertPauseChoice_.checked) {
-    model_.InsertPause(win::Utf16(WindowText(valueEdit_)));
+    model_.InsertPause(win::Utf16(win::WindowText(valueEdit_)));
   }
 }
 
@@ -549,7 +548,7 @@ void CMacroDlg::ModifyOk() {
   if (row->IsKey()) {
     model_.ModifyKey(model_.CapturedKey());
   } else {
-    model_.ModifyPause(win::Utf16(WindowText(valueEdit_)));
+    model_.ModifyPause(win::Utf16(win::WindowText(valueEdit_)));
   }
 }
 
@@ -594,7 +593,7 @@ void CMacroDlg::OnLoopCheck() {
 void CMacroDlg::OnCommand(HWND control, WORD code) {
   if (control == loopEdit_) {
     if (code == EN_CHANGE && !showingLoopText_) {
-      model_.SetLoopText(win::Utf16(WindowText(loopEdit_)));
+      model_.SetLoopText(win::Utf16(win::WindowText(loopEdit_)));
       ShowEventRows();
     }
     return;

@@ -2,6 +2,10 @@
 
 #include <windowsx.h>
 
+#include "controls/accessible_name_win.h"
+#include "controls/accessible_names.h"
+#include "controls/language_text_win.h"
+#include "text/language.h"
 #include "win/text_win.h"
 
 namespace t7 {
@@ -48,6 +52,18 @@ RECT SwatchRect(size_t k) {
 
 constexpr ColourChannel kSliderChannels[3] = {ColourChannel::Red, ColourChannel::Green,
                                               ColourChannel::Blue};
+// The sliders' labels, which are the words of a colour's name too.
+constexpr const char16_t* kSliderLabels[3] = {u"str_led_red", u"str_led_green", u"str_led_blue"};
+// The texts of the mode buttons, in layout order (modes 1, 2, 4, 3).
+constexpr const char16_t* kModeNames[4] = {u"str_led_brealways", u"str_led_norbre",
+                                           u"str_led_ledcycle", u"str_led_apmbre"};
+
+// A colour's name: its red, green and blue values.
+std::u16string ColourText(uint32_t colour) {
+  const controls::ChannelWords words{LanguageText(kSliderLabels[0]), LanguageText(kSliderLabels[1]),
+                                     LanguageText(kSliderLabels[2])};
+  return controls::ColourName(colour, words);
+}
 
 // Posted to itself behind the changes of a fill of the edits.
 constexpr UINT WM_EDITS_FILLED = WM_APP + 0x31;
@@ -63,14 +79,17 @@ std::unique_ptr<ConfiguratorPage> MakeLightingPage(const PageContext& context) {
 
 bool CLedSetDlg::OnInitDialog() {
   LoadPictures();
-  for (size_t k = 0; k < kSwatchCount; ++k) CreateToggle(swatches_[k], SwatchRect(k));
-  CreateToggle(presetSource_, kPresetSourceRect);
-  CreateToggle(customSource_, kCustomSourceRect);
+  for (size_t k = 0; k < kSwatchCount; ++k) {
+    CreateToggle(swatches_[k], SwatchRect(k), win::Wide(ColourText(kPresetSwatches[k])));
+  }
+  CreateToggle(presetSource_, kPresetSourceRect, LangText(u"str_led_preSet"));
+  CreateToggle(customSource_, kCustomSourceRect, LangText(u"str_led_diySet"));
   colourButton_.border = true;
   colourButton_.CreateButton(hwnd_, 0, kColourButtonRect);
   for (size_t i = 0; i < sliders_.size(); ++i) {
     CPngHSliderBar& bar = sliders_[i];
-    CreateSlider(bar, kFirstSliderId + static_cast<int>(i), kSliderRects[i], 0, 255);
+    CreateSlider(bar, kFirstSliderId + static_cast<int>(i), kSliderRects[i], 0, 255,
+                 LangText(kSliderLabels[i]));
     bar.trackLeft = kTrackLeft;
     bar.trackRight = kTrackRight;
     bar.thumb.trackLeft = kTrackLeft - kSliderRects[i].left;
@@ -88,13 +107,21 @@ bool CLedSetDlg::OnInitDialog() {
     SendMessageW(edit.Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     SetEditBackground(edit, r);
   }
-  for (size_t i = 0; i < modeButtons_.size(); ++i) CreateToggle(modeButtons_[i], kModeRects[i]);
+  for (size_t i = 0; i < modeButtons_.size(); ++i) {
+    CreateToggle(modeButtons_[i], kModeRects[i], LangText(kModeNames[i]));
+  }
   // The step buttons are plain push buttons: pressed while held.
-  for (auto [button, rect] : {std::pair{&brightnessUp_, kBrightnessUpRect},
-                              std::pair{&brightnessDown_, kBrightnessDownRect},
-                              std::pair{&speedUp_, kSpeedUpRect}, std::pair{&speedDown_, kSpeedDownRect}}) {
-    CreateToggle(*button, rect);
-    button->twoStateMode = false;
+  struct Step {
+    CGDIBitmapBtn* button;
+    RECT rect;
+    const char16_t* name;
+  };
+  for (const Step& step : {Step{&brightnessUp_, kBrightnessUpRect, u"str_led_brightness_up"},
+                           Step{&brightnessDown_, kBrightnessDownRect, u"str_led_brightness_down"},
+                           Step{&speedUp_, kSpeedUpRect, u"str_led_speed_up"},
+                           Step{&speedDown_, kSpeedDownRect, u"str_led_speed_down"}}) {
+    CreateToggle(*step.button, step.rect, LangText(step.name));
+    step.button->twoStateMode = false;
   }
   // The main window refreshes the page once the active profile is loaded; until then the
   // edits stay empty, so no change of theirs is read against a profile not yet there.
@@ -128,6 +155,9 @@ void CLedSetDlg::ShowCustomColour() {
   colourButton_.green = ColourByte(colour, ColourChannel::Green);
   colourButton_.blue = ColourByte(colour, ColourChannel::Blue);
   colourButton_.Invalidate();
+  controls::SetAccessibleName(
+      colourButton_.Handle(),
+      win::Wide(controls::NameWithDetail(LanguageText(u"str_led_diySet"), ColourText(colour))));
   for (size_t i = 0; i < sliders_.size(); ++i) sliders_[i].SetSliderValue(ColourByte(colour, kSliderChannels[i]));
 }
 

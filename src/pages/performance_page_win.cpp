@@ -1,5 +1,9 @@
 #include "pages/performance_page_win.h"
 
+#include <string>
+
+#include "controls/language_text_win.h"
+
 namespace t7 {
 
 namespace {
@@ -35,11 +39,19 @@ std::unique_ptr<ConfiguratorPage> MakePerformancePage(const PageContext& context
 
 bool CADVDlg::OnInitDialog() {
   LoadPictures();
-  for (size_t i = 0; i < kDpiButtonCount; ++i) CreateToggle(dpiButtons_[i], kDpiRects[i]);
-  for (size_t i = 0; i < rateButtons_.size(); ++i) CreateToggle(rateButtons_[i], kRateRects[i]);
-  CreateToggle(precisionButton_, kPrecisionRect);
+  // The values over the DPI and rate buttons are part of the page picture; their names say
+  // them.
+  for (size_t i = 0; i < kDpiButtonCount; ++i) {
+    CreateToggle(dpiButtons_[i], kDpiRects[i], std::to_wstring(kDpiTable[i]) + L" DPI");
+  }
+  for (size_t i = 0; i < rateButtons_.size(); ++i) {
+    // A rate code is the report interval in milliseconds.
+    CreateToggle(rateButtons_[i], kRateRects[i], std::to_wstring(1000 / kRateButtonCodes[i]) + L" Hz");
+  }
+  CreateToggle(precisionButton_, kPrecisionRect, LangText(u"str_pointer_improve"));
   CreateSlider(speedSlider_, kSpeedSliderId, kSpeedSliderRect,
-               static_cast<int>(kPointerSpeedLowest), static_cast<int>(kPointerSpeedHighest));
+               static_cast<int>(kPointerSpeedLowest), static_cast<int>(kPointerSpeedHighest),
+               LangText(u"str_pointer_speed_title"));
   speedSlider_.trackLeft = kClickTrackLeft;
   speedSlider_.trackRight = kClickTrackRight;
   speedSlider_.thumb.trackLeft = kThumbTrackLeft;

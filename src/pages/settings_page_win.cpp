@@ -1,5 +1,7 @@
 #include "pages/settings_page_win.h"
 
+#include "controls/accessible_name_win.h"
+
 namespace t7 {
 
 namespace {
@@ -37,15 +39,18 @@ void SettingsPage::SetEditBackground(CBitmapEdit& edit, const RECT& rect) {
   edits_.push_back(&edit);
 }
 
-void SettingsPage::CreateToggle(CGDIBitmapBtn& button, const RECT& rect) {
+void SettingsPage::CreateToggle(CGDIBitmapBtn& button, const RECT& rect,
+                                const std::wstring& name) {
   button.twoStateMode = true;
   button.flipOnPress = false;
   button.CreateButton(hwnd_, 0, rect, L"");
   button.ReferPictures(&normal_, &hover_, &pressed_, &normal_, rect);
+  controls::SetAccessibleName(button.Handle(), name);
 }
 
 void SettingsPage::CreateSlider(CPngHSliderBar& bar, int controlId, const RECT& rect, int minimum,
-                                int maximum) {
+                                int maximum, const std::wstring& label) {
+  bar.label = label;
   bar.Init(programFolder_ + L"skins\\Icon\\Slider.png", hwnd_, controlId, rect.left, rect.top,
            rect.right, rect.bottom);
   bar.minimum = minimum;

@@ -39,10 +39,12 @@ class SettingsPage : public ConfiguratorPage {
   // paints black and its buttons have no looks). Nothing is decoded here.
   bool LoadPictures();
   // A two-state button without caption whose looks are the page pictures at `rect` (the page
-  // alone decides whether it shows pressed).
-  void CreateToggle(CGDIBitmapBtn& button, const RECT& rect);
-  // A slider bar at `rect` over the page picture, with the thumb of the skin folder.
-  void CreateSlider(CPngHSliderBar& bar, int controlId, const RECT& rect, int minimum, int maximum);
+  // alone decides whether it shows pressed); `name` tells what it stands for.
+  void CreateToggle(CGDIBitmapBtn& button, const RECT& rect, const std::wstring& name);
+  // A slider bar at `rect` over the page picture, with the thumb of the skin folder; `label`
+  // is what it sets.
+  void CreateSlider(CPngHSliderBar& bar, int controlId, const RECT& rect, int minimum, int maximum,
+                    const std::wstring& label);
   // An edit whose background is the page's normal picture at `rect`.
   void SetEditBackground(CBitmapEdit& edit, const RECT& rect);
 

@@ -11,7 +11,7 @@ namespace t7 {
 
 class CXmlIndexDoc;
 
-// The 134 keys, in loading order.
+// The 143 keys, in loading order.
 std::span<const std::u16string_view> LanguageKeys();
 
 // Fills the table from the file; a file that cannot be read leaves every text empty.

@@ -10,7 +10,7 @@ namespace t7 {
 
 namespace {
 
-constexpr size_t kKeyCount = 134;
+constexpr size_t kKeyCount = 143;
 
 constexpr std::array<std::u16string_view, kKeyCount> kKeys{
     u"str_program_title", u"str_company", u"str_config", u"str_about", u"str_exit",
@@ -40,7 +40,9 @@ constexpr std::array<std::u16string_view, kKeyCount> kKeys{
     u"str_profile4", u"str_profile5", u"str_level1", u"str_level2", u"str_level3", u"str_level4",
     u"str_tips", u"str_soft_version", u"str_more", u"str_pointer_speed_title",
     u"str_pointer_improve", u"str_led_brightness_adjustment", u"str_led_speed_adjustment",
-    u"str_path_too_long",
+    u"str_path_too_long", u"str_led_red", u"str_led_green", u"str_led_blue",
+    u"str_led_brightness_up", u"str_led_brightness_down", u"str_led_speed_up",
+    u"str_led_speed_down", u"str_window_minimise", u"str_window_close",
 };
 
 // The table the system keeps for the whole run, and the document it was read from.

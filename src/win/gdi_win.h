@@ -8,6 +8,18 @@
 
 namespace t7::win {
 
+// The description of a top-down 32-bit picture of w x h pixels (BI_RGB).
+inline BITMAPINFO TopDown32BitInfo(int w, int h) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 // GDI objects and memory DCs the owners below hold now: a count that only grows is a leak.
 inline std::atomic<long> liveGdiOwners{0};
 

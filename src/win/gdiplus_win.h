@@ -36,6 +36,13 @@ class GdiplusOnFirstUse {
   ~GdiplusOnFirstUse();
 };
 
+// GDI+ drawing on a device context, with GDI+ started first (it may be the program's first
+// drawing with it).
+class GdiplusGraphics : public Gdiplus::Graphics {
+ public:
+  explicit GdiplusGraphics(HDC dc) : Gdiplus::Graphics((EnsureGdiplus(), dc)) {}
+};
+
 // Starts GDI+ for the life of the object.
 class GdiplusSession {
  public:

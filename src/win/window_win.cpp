@@ -152,12 +152,14 @@ void Window::ModifyStyle(DWORD remove, DWORD add) const {
   SetWindowLongW(hwnd_, GWL_STYLE, static_cast<LONG>((style & ~remove) | add));
 }
 
-std::wstring Window::Text() const {
-  int length = GetWindowTextLengthW(hwnd_);
+std::wstring WindowText(HWND window) {
+  int length = GetWindowTextLengthW(window);
   std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-  GetWindowTextW(hwnd_, buffer.data(), length + 1);
+  GetWindowTextW(window, buffer.data(), length + 1);
   return buffer.data();
 }
+
+std::wstring Window::Text() const { return WindowText(hwnd_); }
 
 void Window::SetTitle(const std::wstring& text) const { SetWindowTextW(hwnd_, text.c_str()); }
 

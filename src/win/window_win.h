@@ -113,6 +113,9 @@ class Window {
   WNDPROC previousProc_ = nullptr;
 };
 
+// The text of a window of this process.
+std::wstring WindowText(HWND window);
+
 // The framework's window class name, registered on first use.
 const wchar_t* OwnWindowClass();
 

@@ -162,8 +162,12 @@ TEST_F(ComputerActions, ASoundPlaysOnWhileTheWindowAnswersAndTheNextPressIsHandl
   // prefix ALSA's null device, through which a sound plays about four times faster than real).
   ASSERT_GT(waveOutGetNumDevs(), 0u) << "no audio device in the test prefix";
   const std::wstring sound = JoinPath(RunDir(), L"long tone.wav");
+  const std::wstring traySound = JoinPath(RunDir(), L"tray tone.wav");
   WriteToneWave(sound, 48);
-  ASSERT_NE(nullptr, StartWithActions({{3, kActionSound, sound}, {4, kActionProgram, handler_}}));
+  WriteToneWave(traySound, 48);
+  ASSERT_NE(nullptr, StartWithActions({{3, kActionSound, sound},
+                                       {4, kActionProgram, handler_},
+                                       {5, kActionSound, traySound}}));
   HWND main = FindTopLevel(kMainTitle, true, app_.Id());
   ASSERT_NE(nullptr, main);
 
@@ -175,6 +179,13 @@ TEST_F(ComputerActions, ASoundPlaysOnWhileTheWindowAnswersAndTheNextPressIsHandl
   DWORD_PTR ignored = 0;
   EXPECT_NE(0, SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, kWait, &ignored));
   EXPECT_TRUE(FileHeldOpen(sound)) << "the sound had ended before the press and the message were handled";
+
+  // Closed to the tray, which lets the window's pictures go, a press plays its sound too.
+  ASSERT_TRUE(HideAndWait(main));
+  ASSERT_FALSE(FileHeldOpen(traySound));
+  ASSERT_EQ("event", nlohmann::json::parse(Vmouse(L"press 5").out, nullptr, false).value("did", ""));
+  EXPECT_TRUE(WaitUntil([&] { return FileHeldOpen(traySound); }, kWait))
+      << "no sound played for a press in the tray";
 }
 
 }  // namespace

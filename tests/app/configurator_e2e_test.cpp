@@ -19,6 +19,7 @@
 #include "config/default_profile.h"
 #include "config/profile_record.h"
 #include "tests/harness/configurator_session.h"
+#include "win/gdi_win.h"
 
 namespace t7 {
 namespace {
@@ -87,12 +88,7 @@ constexpr COLORREF kMessageColour = RGB(83, 97, 103);
 std::vector<bool> MessagePixels(HDC source, int left, int top) {
   const int w = 330, h = 160;
   HDC memory = CreateCompatibleDC(source);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = t7::win::TopDown32BitInfo(w, h);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, bitmap);

@@ -19,6 +19,7 @@
 #include "device/device_platform.h"
 #include "tests/harness/harness.h"
 #include "text/language.h"
+#include "win/gdi_win.h"
 #include "win/application_win.h"
 
 namespace t7 {
@@ -52,12 +53,7 @@ template <class Draw>
 Looks Render(int width, int height, Draw draw) {
   Looks looks{width, height, {}};
   if (width <= 0 || height <= 0) return looks;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = t7::win::TopDown32BitInfo(width, height);
   void* bits = nullptr;
   HDC screen = GetDC(nullptr);
   HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

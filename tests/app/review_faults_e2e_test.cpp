@@ -216,6 +216,15 @@ TEST_F(MainWindow, PickingAProgramTiesItToTheShownProfile) {
   ProfileTable stored = ReadTable();
   EXPECT_EQ(1u, stored.entries[0].autoSwitch);
   EXPECT_EQ(u"game.exe", stored.entries[0].programName);
+
+  // Closed to the tray, which lets the pictures go, and opened again: the label opens the
+  // picker as the toggle did.
+  ASSERT_TRUE(HideAndWait(main));
+  ASSERT_TRUE(RestoreFromTray(main));
+  Click(main, kProgramLabel);
+  PickInTheProgramPicker(L"other.exe");
+  ApplyAndWait(main);
+  EXPECT_EQ(u"other.exe", ReadTable().entries[0].programName);
 }
 
 TEST_F(MainWindow, AProgramTiedAlreadyIsRefusedWithMsg7) {

@@ -557,6 +557,18 @@ TEST_F(MousePage, AFolderChosenWhileSwitchesAreTriedLandsOnTheProfileShown) {
   EXPECT_EQ("0600f300", map.substr(4 * 8, 8));  // slot 3 is the map's fifth word
   EXPECT_EQ(1u, ReadTable().entries[0].active);
   EXPECT_EQ(0u, ReadTable().entries[1].active);
+
+  // Closed to the tray, which lets the pictures go, and opened again: the browser opens as
+  // the first time.
+  Post(main, 1798);  // WM_HIDE_CONFIG
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }, kWait));
+  ASSERT_TRUE(RestoreFromTray(main));
+  Choose(main, 3, 131, 19);
+  browser = WaitForFolderBrowser(app_.Id());
+  ASSERT_NE(browser, nullptr) << "no folder browser after the tray";
+  Post(browser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+       reinterpret_cast<LPARAM>(GetDlgItem(browser, IDCANCEL)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }, kWait));
 }
 
 TEST_F(MousePage, TheManagerPreselectsTheSlotsRowOnlyWhenItsListHasOne) {

@@ -34,39 +34,16 @@ std::wstring CapturoPath() { return JoinPath(DistDir(), L"Capturo.exe"); }
 
 std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
-// A private folder under Z:\tmp, so the host's tools see it under the same Unix path.
+// A private folder, and the Unix paths under which the host's tools see its files.
 class TempFolder {
  public:
-  TempFolder() {
-    static int serial = 0;
-    unix_ = "/tmp/capturo-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++serial);
-    windows_ = L"Z:" + std::wstring(unix_.begin(), unix_.end());
-    for (auto& c : windows_) if (c == L'/') c = L'\\';
-    CreateDirectoryW(windows_.c_str(), nullptr);
-  }
-  ~TempFolder() {
-    WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((windows_ + L"\\*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-      do {
-        std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::wstring path = windows_ + L"\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(path.c_str());
-        else DeleteFileW(path.c_str());
-      } while (FindNextFileW(h, &found));
-      FindClose(h);
-    }
-    RemoveDirectoryW(windows_.c_str());
-  }
-  std::wstring Win(const std::wstring& name) const { return windows_ + L"\\" + name; }
-  std::string Unix(const std::wstring& name) const { return unix_ + "/" + Narrow(name); }
-  const std::wstring& Windows() const { return windows_; }
+  std::wstring Win(const std::wstring& name) const { return folder_ / name; }
+  std::string Unix(const std::wstring& name) const { return t7::capture_test::UnixPath(folder_ / name); }
+  const std::wstring& Windows() const { return folder_.path(); }
   int FileCount() const {
     int n = 0;
     WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((windows_ + L"\\*").c_str(), &found);
+    HANDLE h = FindFirstFileW((folder_.path() + L"\\*").c_str(), &found);
     if (h == INVALID_HANDLE_VALUE) return 0;
     do {
       std::wstring name = found.cFileName;
@@ -77,8 +54,7 @@ class TempFolder {
   }
 
  private:
-  std::string unix_;
-  std::wstring windows_;
+  t7::capture_test::Folder folder_;
 };
 
 // Runs a host command through /bin/sh and returns what it printed. Wine hands back no

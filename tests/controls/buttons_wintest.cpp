@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
+
+#include <string>
 
 #include "controls/capture_bitmap_btn_win.h"
 #include "controls/color_btn_win.h"
@@ -160,6 +163,41 @@ TEST_F(ConfiguratorButton, ClickInAnInactiveOwnerActivatesItFirst) {
   EXPECT_EQ(GetActiveWindow(), host.Handle());
 }
 
+// A window's name as the platform's accessibility reports it.
+std::wstring AccessibleName(HWND window) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                        reinterpret_cast<void**>(&object))) ||
+      object == nullptr) {
+    return L"(no accessible object)";
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  object->get_accName(self, &name);
+  object->Release();
+  std::wstring text = name ? std::wstring(name, SysStringLen(name)) : L"";
+  SysFreeString(name);
+  return text;
+}
+
+// A caption is the button's name, read back whole: no ampersand in it marks a mnemonic, so no
+// typed letter presses the button in a window that runs the dialog keys.
+TEST_F(ConfiguratorButton, CaptionIsItsNameAndAnAmpersandNoMnemonic) {
+  for (const wchar_t* caption : {L"Apply", L"R&D", L"\u5e94\u7528 & go"}) {
+    button.SetText(caption);
+    EXPECT_EQ(AccessibleName(button), caption);
+  }
+  button.SetText(L"R&D");
+  host.Clear();
+  MSG letter{button, WM_CHAR, L'd', 0, GetTickCount(), {}};
+  IsDialogMessageW(host, &letter);
+  fixtures::PumpPending();
+  EXPECT_EQ(host.Count(WM_COMMAND), 0u);
+}
+
 // A window that records the pre-translate walk and may swallow one key.
 class Walker : public win::Window {
  public:
@@ -273,6 +311,16 @@ TEST_F(ShapedButton, ClickIsReportedOnButtonDownAndADoubleClickGivesTwo) {
   fixtures::PumpPending();
   EXPECT_EQ(Clicks(), 2u);
   EXPECT_EQ(below.Count(WM_LBUTTONDOWN), 0u);
+}
+
+TEST_F(ShapedButton, CaptionIsItsName) {
+  EXPECT_EQ(AccessibleName(button), L"Profile 1");
+  CIrrButton named;
+  POINT square[] = {{0, 0}, {60, 0}, {60, 30}, {0, 30}};
+  win::Region region(CreatePolygonRgn(square, 4, WINDING));
+  ASSERT_TRUE(named.CreateFromRegion(L"R&D", region.Get(), host));
+  EXPECT_EQ(AccessibleName(named), L"R&D");
+  EXPECT_EQ(named.caption, L"R&D");
 }
 
 TEST_F(ShapedButton, LooksFollowHoverAndTwoStateMode) {

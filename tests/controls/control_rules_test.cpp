@@ -1,6 +1,8 @@
 // The window-free rules of the skinned controls.
 #include <gtest/gtest.h>
 
+#include "controls/accessible_names.h"
+
 #include "controls/button_looks.h"
 #include "controls/list_rows.h"
 #include "controls/numeric_text.h"
@@ -163,6 +165,58 @@ TEST(NumericText, ReplacesNumbersOutsideTheLimits) {
     EXPECT_EQ(NumericReplacement(c.text, 0, 255), c.replacement) << "case " << (&c - cases);
   }
   EXPECT_EQ(NumericReplacement(u"", 50, 255), 50);  // an emptied box takes the lowest number
+}
+
+TEST(AccessibleNames, WindowTextKeepsEveryAmpersand) {
+  struct Case {
+    const char16_t* name;
+    const char16_t* windowText;
+  };
+  const Case cases[] = {
+      {u"Apply", u"Apply"},
+      {u"", u""},
+      {u"Save & apply", u"Save && apply"},
+      {u"&Open", u"&&Open"},
+      {u"C:\\A&B\\R&D.exe", u"C:\\A&&B\\R&&D.exe"},
+      {u"&&", u"&&&&"},
+      {u"\u5e94\u7528&", u"\u5e94\u7528&&"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NameAsWindowText(c.name), c.windowText) << "case " << (&c - cases);
+  }
+}
+
+TEST(AccessibleNames, ColourIsItsRedGreenAndBlueValues) {
+  const ChannelWords english{u"Red", u"Green", u"Blue"};
+  const ChannelWords chinese{u"\u7ea2", u"\u7eff", u"\u84dd"};
+  struct Case {
+    uint32_t colour;  // 0x00BBGGRR
+    ChannelWords words;
+    const char16_t* name;
+  };
+  const Case cases[] = {
+      {0x7E05FA, english, u"Red 250, Green 5, Blue 126"},
+      {0xB95401, english, u"Red 1, Green 84, Blue 185"},
+      {0x000000, english, u"Red 0, Green 0, Blue 0"},
+      {0x0000FF, chinese, u"\u7ea2 255, \u7eff 0, \u84dd 0"},
+      // The top byte is no channel.
+      {0xFF80FF00, english, u"Red 0, Green 255, Blue 128"},
+      // Without all three words the letters stand in for them.
+      {0x7E05FA, ChannelWords{}, u"R 250, G 5, B 126"},
+      {0x0012FA, ChannelWords{u"Red", u"", u"Blue"}, u"R 250, G 18, B 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColourName(c.colour, c.words), c.name) << "case " << (&c - cases);
+  }
+}
+
+TEST(AccessibleNames, LabelsComeBeforeValuesAndDetails) {
+  EXPECT_EQ(LabelledValue(u"Pointer speed", 10), u"Pointer speed 10");
+  EXPECT_EQ(LabelledValue(u"Green", 0), u"Green 0");
+  EXPECT_EQ(LabelledValue(u"", 255), u"255");
+  EXPECT_EQ(NameWithDetail(u"Custom colour", u"Red 255, Green 0, Blue 0"),
+            u"Custom colour, Red 255, Green 0, Blue 0");
+  EXPECT_EQ(NameWithDetail(u"", u"Red 255, Green 0, Blue 0"), u"Red 255, Green 0, Blue 0");
 }
 
 }  // namespace

@@ -93,13 +93,7 @@ Rendering::Rendering(HWND window) {
   GetClientRect(window, &client);
   width_ = client.right;
   height_ = client.bottom;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = t7::win::TopDown32BitInfo(width_, height_);
   void* bits = nullptr;
   win::ClientDC screen(nullptr);
   win::Bitmap dib(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));

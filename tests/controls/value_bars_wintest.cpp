@@ -1,6 +1,8 @@
 // The picture slider, the progress bar and the progress window in real windows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "controls/png_progress_bar_win.h"
 #include "controls/png_slider_win.h"
 #include "controls/progress_dlg_win.h"
@@ -77,6 +79,33 @@ TEST_F(SliderBar, DragPastAllowedHighShowsTheBoundButReportsThePointer) {
   EXPECT_EQ(ThumbInBar().left, 108);
   SendMessageW(bar.thumb, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
   EXPECT_FALSE(bar.thumb.dragging);
+}
+
+TEST_F(SliderBar, NameTellsWhatItSetsAndTheValueItTookLast) {
+  bar.label = L"Speed";
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const wchar_t* name;
+  };
+  const Step steps[] = {
+      {"set to 7", [&] { bar.SetSliderValue(7); }, L"Speed 7"},
+      {"set above the maximum", [&] { bar.SetSliderValue(11); }, L"Speed 0"},
+      {"click at the middle", [&] { SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 5)); },
+       L"Speed 5"},
+      {"drag to the right end", [&] {
+         SendMessageW(bar.thumb, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+         SendMessageW(bar.thumb, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10 + 100, 10));
+         SendMessageW(bar.thumb, WM_LBUTTONUP, 0, MAKELPARAM(10 + 100, 10));
+       }, L"Speed 10"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    // A drag reaches the bar as a posted value.
+    fixtures::PumpUntil([&] { return win::WindowText(bar) == step.name; });
+    EXPECT_EQ(win::WindowText(bar), step.name) << step.what;
+    EXPECT_EQ(win::WindowText(bar.thumb), step.name) << step.what;
+  }
 }
 
 TEST_F(SliderBar, ThumbCornersOutsideItsShapeBelongToTheBar) {

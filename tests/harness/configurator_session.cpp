@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "config/registry_settings_store.h"
+#include "win/gdi_win.h"
 
 namespace t7::e2e {
 
@@ -305,13 +306,7 @@ namespace {
 
 Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
   Pixels p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = t7::win::TopDown32BitInfo(width, height);
   GetDIBits(dc, bitmap, 0, height, p.data.data(), &info, DIB_RGB_COLORS);
   return p;
 }

@@ -203,7 +203,7 @@ class LanguageFile : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(LanguageFile, HasATextForEveryKey) {
-  ASSERT_EQ(134u, t7::LanguageKeys().size());
+  ASSERT_EQ(143u, t7::LanguageKeys().size());
   for (std::u16string_view key : t7::LanguageKeys())
     EXPECT_FALSE(LanguageText(key).empty()) << std::string(key.begin(), key.end());
   EXPECT_LT(Text("str_program_title").size(), 128u) << "longer than the tray icon's tip";

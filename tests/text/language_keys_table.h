@@ -1,4 +1,4 @@
-// The 134 keys of the language strings in the order they are loaded, written out by hand so
+// The 143 keys of the language strings in the order they are loaded, written out by hand so
 // that the tests compare the program's own list against it.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace t7::test {
 
-inline constexpr std::array<std::string_view, 134> kLanguageKeysInLoadingOrder = {
+inline constexpr std::array<std::string_view, 143> kLanguageKeysInLoadingOrder = {
     "str_program_title", "str_company", "str_config", "str_about", "str_exit", "str_mouse_page",
     "str_performance_page", "str_led_page", "str_macro_page", "str_msg1", "str_msg2", "str_msg3",
     "str_msg4", "str_msg5", "str_msg6", "str_msg7", "str_resetinfo", "str_reset", "str_ok",
@@ -32,7 +32,9 @@ inline constexpr std::array<std::string_view, 134> kLanguageKeysInLoadingOrder =
     "str_profile1", "str_profile2", "str_profile3", "str_profile4", "str_profile5", "str_level1",
     "str_level2", "str_level3", "str_level4", "str_tips", "str_soft_version", "str_more",
     "str_pointer_speed_title", "str_pointer_improve", "str_led_brightness_adjustment",
-    "str_led_speed_adjustment", "str_path_too_long",
+    "str_led_speed_adjustment", "str_path_too_long", "str_led_red", "str_led_green",
+    "str_led_blue", "str_led_brightness_up", "str_led_brightness_down", "str_led_speed_up",
+    "str_led_speed_down", "str_window_minimise", "str_window_close",
 };
 
 }  // namespace t7::test

@@ -30,7 +30,7 @@ void PrintLanguageFile(const std::string& file) {
 }
 
 const bool registered = t7tool::Register([](CLI::App& app) {
-  auto* command = app.add_subcommand("lang", "Read a language file and print its 134 texts as JSON");
+  auto* command = app.add_subcommand("lang", "Read a language file and print its 143 texts as JSON");
   auto file = std::make_shared<std::string>();
   command->add_option("FILE", *file, "the language file")->required();
   command->callback([file] { PrintLanguageFile(*file); });
