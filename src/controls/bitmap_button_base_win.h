@@ -66,7 +66,10 @@ class BitmapButtonBase : public HoverButton {
     win::Bitmap copy;
     win::PictureArea shared;
     Source Resolve() const {
-      if (shared) return Source(shared.picture->Get(), POINT{shared.area.left, shared.area.top});
+      if (shared) {
+        const RECT area = shared.Scaled();
+        return Source(shared.picture->Get(), POINT{area.left, area.top});
+      }
       return Source(copy.Get());
     }
   };
