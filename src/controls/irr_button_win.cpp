@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "controls/accessible_name_win.h"
 #include "controls/button_looks.h"
 
@@ -20,6 +22,7 @@ bool CIrrButton::CreateFromRegion(const std::wstring& text, HRGN region, HWND ow
   region96_.Reset(CreateRectRgn(0, 0, 0, 0));
   CombineRgn(region96_.Get(), region, nullptr, RGN_COPY);
   outline96_.clear();
+  GetRgnBox(region96_.Get(), &box);
   return CreateShaped(text, owner);
 }
 
@@ -28,6 +31,15 @@ bool CIrrButton::CreateFromPolygon(const std::wstring& text, const POINT* points
   outline96_.assign(points96, points96 + count);
   region96_ = win::DpiScale().PolygonRegion(points96, count);
   if (!region96_) region96_.Reset(CreateRectRgn(0, 0, 0, 0));
+  // The button spans the points, so the polygon made at any scale lies inside it (the rows
+  // of a region may start below a vertex).
+  box = count > 0 ? RECT{points96[0].x, points96[0].y, points96[0].x, points96[0].y} : RECT{};
+  for (const POINT& p : outline96_) {
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+  }
   return CreateShaped(text, owner);
 }
 
@@ -47,7 +59,6 @@ void CIrrButton::ApplyShape() {
 }
 
 bool CIrrButton::CreateShaped(const std::wstring& text, HWND owner) {
-  GetRgnBox(region96_.Get(), &box);
   MakeShape(LayoutScaleOf(owner));
   captionCentre = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   // Pictures the owner already gave stay; the others come from the program's resources,
