@@ -206,25 +206,29 @@ TEST_P(ScaledShapedButton, RegionAndClicksAreTheScaledShapeWhetherGivenAsPolygon
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ScaledShapedButton, ::testing::Values(144, 192));
 
-// The slider of the slider tests at a scale: the bar at owner 50..250 (96 DPI), a round
-// thumb of 20 x 20 whose 200 % twin is another colour.
+// A round thumb of 20 x 20 whose 200 % twin is another colour; the 96-DPI file's path.
+std::wstring ThumbFiles() {
+  const std::wstring folder = fixtures::TemporaryFolder(L"t7_scaled_slider");
+  const bool made = fixtures::MakeFolders(folder + L"Icon") && fixtures::MakeFolders(folder + L"Icon200") &&
+                    win::SavePng(fixtures::RoundThumb(20, RGB(230, 230, 230)).get(), folder + L"Icon\\thumb.png") &&
+                    win::SavePng(fixtures::RoundThumb(40, kTwin).get(), folder + L"Icon200\\thumb.png");
+  return made ? folder + L"Icon\\thumb.png" : std::wstring();
+}
+
+// The slider of the slider tests at a scale: the bar at owner 50..250 (96 DPI).
 class ScaledSlider : public ScaledHost {
  protected:
   void SetUp() override {
     ScaledHost::SetUp();
-    folder = fixtures::TemporaryFolder(L"t7_scaled_slider");
-    ASSERT_TRUE(fixtures::MakeFolders(folder + L"Icon"));
-    ASSERT_TRUE(fixtures::MakeFolders(folder + L"Icon200"));
-    ASSERT_TRUE(win::SavePng(fixtures::RoundThumb(20, RGB(230, 230, 230)).get(), folder + L"Icon\\thumb.png"));
-    ASSERT_TRUE(win::SavePng(fixtures::RoundThumb(40, kTwin).get(), folder + L"Icon200\\thumb.png"));
+    const std::wstring thumb = ThumbFiles();
+    ASSERT_FALSE(thumb.empty());
     host.watched = {kSliderValueMessage};
-    ASSERT_TRUE(bar.Init(folder + L"Icon\\thumb.png", host, 33, 50, 40, 250, 60));
+    ASSERT_TRUE(bar.Init(thumb, host, 33, 50, 40, 250, 60));
     bar.thumb.minimum = 0;
     bar.thumb.maximum = 10;
   }
   int LastValue() const { return static_cast<int>(host.received.back().wParam); }
 
-  std::wstring folder;
   CPngHSliderBar bar;
 };
 
@@ -404,6 +408,12 @@ TEST(ScaleChange, ControlsMoveAndRemakeTheirFontsShapesAndRowsKeepingWhatWasType
   for (const wchar_t* name : {L"Alpha", L"Beta"}) list.AddRow(0x42, name, 0, false);
   ASSERT_TRUE(list.StartRename(1));
   SetWindowTextW(list.RenameEdit(), L"Bet");
+  CPngHSliderBar slider;
+  ASSERT_TRUE(slider.Init(ThumbFiles(), host, 33, 50, 250, 250, 270));
+  slider.thumb.minimum = 0;
+  slider.thumb.maximum = 10;
+  slider.SetSliderValue(5);
+  UpdateWindow(slider.thumb);
 
   host.ChangeLayoutScale(DpiScale(144));
 
@@ -431,6 +441,16 @@ TEST(ScaleChange, ControlsMoveAndRemakeTheirFontsShapesAndRowsKeepingWhatWasType
   EXPECT_TRUE(Same(PlacedIn(list.RenameEdit()), RECT{0, 30, list.ClientRect().right, 60}))
       << Text(PlacedIn(list.RenameEdit()));
   EXPECT_EQ(win::WindowText(list.RenameEdit()), L"Bet");
+
+  // The thumb keeps its value at its new place, in the picture and shape of the new scale.
+  EXPECT_TRUE(Same(PlacedIn(slider), RECT{75, 375, 375, 405})) << Text(PlacedIn(slider));
+  EXPECT_TRUE(Same(PlacedIn(slider.thumb), RECT{135, 0, 165, 30})) << Text(PlacedIn(slider.thumb));
+  EXPECT_EQ(slider.thumb.currentValue, 5u);
+  EXPECT_EQ(Rendering(slider.thumb).At(15, 15), kTwin);
+  UpdateWindow(slider.thumb);
+  win::Region thumbShape(CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(GetWindowRgn(slider.thumb, thumbShape.Get()), ERROR);
+  EXPECT_TRUE(PtInRegion(thumbShape.Get(), 15, 28));
 }
 
 }  // namespace
