@@ -9,6 +9,68 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 SS = 4  # supersampling factor of shape masks
 
+# Every picture is drawn in the pixels of a 96-DPI display; SCALE is how many pixels of the
+# picture being rendered make one of those (1, or 2 for the 200 % set). Primitives take
+# 96-DPI coordinates, sizes, radii and widths and draw them at SCALE; dims(img) is an image's
+# size in 96-DPI pixels.
+SCALE = 1
+
+
+class at_scale:
+    """with at_scale(2): renders everything inside at 200 %."""
+
+    def __init__(self, factor):
+        self.factor = factor
+
+    def __enter__(self):
+        global SCALE
+        self.previous, SCALE = SCALE, self.factor
+
+    def __exit__(self, *exc):
+        global SCALE
+        SCALE = self.previous
+
+
+def px(v):
+    """A 96-DPI length in picture pixels."""
+    return v * SCALE
+
+
+def phys(size):
+    """A 96-DPI size in picture pixels."""
+    return (size[0] * SCALE, size[1] * SCALE)
+
+
+def dims(img):
+    """An image's size in 96-DPI pixels."""
+    return (img.size[0] // SCALE, img.size[1] // SCALE)
+
+
+def image(mode, size, color=0):
+    """A new image of a 96-DPI size."""
+    return Image.new(mode, phys(size), color)
+
+
+def put(img, piece, xy, mask=None):
+    """Pastes piece at a 96-DPI place."""
+    img.paste(piece, (xy[0] * SCALE, xy[1] * SCALE), mask)
+
+
+def cut(img, box):
+    """The part of img inside a 96-DPI box."""
+    return img.crop(tuple(v * SCALE for v in box))
+
+
+def blur(radius):
+    return ImageFilter.GaussianBlur(radius * SCALE)
+
+
+def fill_rect(img, box, color):
+    """A hard-edged rectangle in one exact colour."""
+    l, t, r, b = box
+    ImageDraw.Draw(img).rectangle((l * SCALE, t * SCALE, r * SCALE - 1, b * SCALE - 1), fill=color)
+
+
 # Palette: the colours the programs themselves use, and a few steps between them.
 INK = (6, 6, 6)            # name box, deepest surface
 BLACK = (0, 0, 0)
@@ -34,6 +96,7 @@ def font(size, bold=False, condensed=True):
     if condensed:
         name += "Condensed"
     name += "-Bold.ttf" if bold else ".ttf"
+    size = size * SCALE
     key = (name, size)
     if key not in _font_cache:
         _font_cache[key] = ImageFont.truetype(FONT_DIR + name, size)
@@ -45,15 +108,16 @@ def mix(a, b, t):
 
 
 def new(size, color=SURFACE):
-    return Image.new("RGB", size, color)
+    return image("RGB", size, color)
 
 
 # ---------------------------------------------------------------- masks
 
 def _ss_mask(size, draw_fn):
-    big = Image.new("L", (size[0] * SS, size[1] * SS), 0)
-    draw_fn(ImageDraw.Draw(big), SS)
-    return big.resize(size, Image.LANCZOS)
+    s = SS * SCALE
+    big = Image.new("L", (size[0] * s, size[1] * s), 0)
+    draw_fn(ImageDraw.Draw(big), s)
+    return big.resize(phys(size), Image.LANCZOS)
 
 
 def rect_mask(size, box, radius=0):
@@ -75,15 +139,14 @@ def polygon_mask(size, points):
 
 
 def hard_rect_mask(size, box):
-    m = Image.new("L", size, 0)
-    l, t, r, b = box
-    ImageDraw.Draw(m).rectangle((l, t, r - 1, b - 1), fill=255)
+    m = image("L", size, 0)
+    fill_rect(m, box, 255)
     return m
 
 
 def hard_polygon_mask(size, points):
-    m = Image.new("L", size, 0)
-    ImageDraw.Draw(m).polygon(points, fill=255)
+    m = image("L", size, 0)
+    ImageDraw.Draw(m).polygon([(x * SCALE, y * SCALE) for x, y in points], fill=255)
     return m
 
 
@@ -91,6 +154,7 @@ def erode(mask, px):
     """Shrinks a mask by about px pixels on every side."""
     if px <= 0:
         return mask
+    px *= SCALE
     # pad with empty pixels, so that a shape touching the image's border shrinks there too
     padded = Image.new("L", (mask.width + 2 * px, mask.height + 2 * px), 0)
     padded.paste(mask, (px, px))
@@ -120,7 +184,8 @@ def paste(img, color_or_image, mask, opacity=1.0):
 def vgradient(size, box, top, bottom):
     """A full-size image holding a vertical gradient over box (elsewhere the bottom colour)."""
     l, t, r, b = box
-    img = Image.new("RGB", size, bottom)
+    img = image("RGB", size, bottom)
+    l, t, r, b = l * SCALE, t * SCALE, r * SCALE, b * SCALE
     h = max(1, b - t)
     d = ImageDraw.Draw(img)
     for y in range(h):
@@ -130,7 +195,8 @@ def vgradient(size, box, top, bottom):
 
 def hgradient(size, box, left, right):
     l, t, r, b = box
-    img = Image.new("RGB", size, right)
+    img = image("RGB", size, right)
+    l, t, r, b = l * SCALE, t * SCALE, r * SCALE, b * SCALE
     w = max(1, r - l)
     d = ImageDraw.Draw(img)
     for x in range(w):
@@ -139,12 +205,12 @@ def hgradient(size, box, left, right):
 
 
 def fill_gradient(img, mask, box, top, bottom):
-    img.paste(vgradient(img.size, box, top, bottom), (0, 0), mask)
+    img.paste(vgradient(dims(img), box, top, bottom), (0, 0), mask)
 
 
 def glow(img, mask, color, radius, strength=1.0, clip=None):
     """Soft light around and inside a shape: the shape's mask blurred, in color."""
-    blurred = mask.filter(ImageFilter.GaussianBlur(radius))
+    blurred = mask.filter(blur(radius))
     blurred = scale_mask(blurred, strength)
     if clip is not None:
         blurred = ImageChops.multiply(blurred, clip)
@@ -155,12 +221,14 @@ def glow(img, mask, color, radius, strength=1.0, clip=None):
 
 def brushed(size, base, seed, amount=7, streak=48):
     """Brushed metal: fine horizontal streaks of noise around a base colour."""
-    w, h = size
+    w, h = phys(size)
+    size = (w, h)
+    streak *= SCALE
     rng = random.Random(seed)
     sw = max(2, w // streak)
     noise = Image.frombytes("L", (sw, h), rng.randbytes(sw * h))
     noise = noise.resize((w, h), Image.BICUBIC)
-    fine = Image.frombytes("L", (w, h), rng.randbytes(w * h)).filter(ImageFilter.BoxBlur(0.6))
+    fine = Image.frombytes("L", (w, h), rng.randbytes(w * h)).filter(ImageFilter.BoxBlur(0.6 * SCALE))
     noise = ImageChops.blend(noise, fine, 0.35)
     lo = tuple(max(0, c - amount) for c in base)
     hi = tuple(min(255, c + amount) for c in base)
@@ -169,7 +237,7 @@ def brushed(size, base, seed, amount=7, streak=48):
 
 def carbon(size, base, seed=0, contrast=6):
     """Carbon weave: a 2x2 twill of tiny slanted cells."""
-    cell = 6
+    cell = 6 * SCALE
     tile = Image.new("RGB", (cell * 2, cell * 2), base)
     d = ImageDraw.Draw(tile)
     hi = tuple(min(255, c + contrast) for c in base)
@@ -182,18 +250,19 @@ def carbon(size, base, seed=0, contrast=6):
                 d.line((x, y + i, x + cell - 1, y + i), fill=col)
             else:
                 d.line((x + i, y, x + i, y + cell - 1), fill=col)
+    grain = brushed(size, (128, 128, 128), seed, amount=3)
+    size = phys(size)
     img = Image.new("RGB", size)
     for y in range(0, size[1], tile.size[1]):
         for x in range(0, size[0], tile.size[0]):
             img.paste(tile, (x, y))
-    grain = brushed(size, (128, 128, 128), seed, amount=3)
     return ImageChops.add(ImageChops.subtract(img, Image.new("RGB", size, (2, 2, 2))),
                           ImageChops.subtract(grain, Image.new("RGB", size, (126, 126, 126))))
 
 
 def vignette(img, box, strength=0.55):
     """Darkens towards the edges of box, keeping the centre."""
-    l, t, r, b = box
+    l, t, r, b = (v * SCALE for v in box)
     w, h = r - l, b - t
     g = Image.radial_gradient("L").resize((w, h), Image.BICUBIC)
     g = g.point(lambda v: round(max(0, v - 120) * strength * 255 / 135))
@@ -208,6 +277,7 @@ def hline_glow(img, x0, x1, y, color, fade=0.25, width=1, glow_radius=2.5):
     """A thin line bright in the middle, fading towards its ends, with a soft halo."""
     m = Image.new("L", img.size, 0)
     d = ImageDraw.Draw(m)
+    x0, x1, y, width = x0 * SCALE, x1 * SCALE, y * SCALE, width * SCALE
     n = x1 - x0
     for i in range(n):
         t = i / max(1, n - 1)
@@ -220,18 +290,19 @@ def hline_glow(img, x0, x1, y, color, fade=0.25, width=1, glow_radius=2.5):
 
 def frame(img, box, color, radius=0, width=1):
     l, t, r, b = box
-    m = rect_mask(img.size, box, radius)
+    m = rect_mask(dims(img), box, radius)
     img.paste(color, (0, 0), ring(m, width))
 
 
 def text(img, xy, s, color, size=11, bold=False, anchor="la", condensed=True):
     d = ImageDraw.Draw(img)
-    d.text(xy, s, fill=color, font=font(size, bold, condensed), anchor=anchor)
+    d.text((xy[0] * SCALE, xy[1] * SCALE), s, fill=color, font=font(size, bold, condensed), anchor=anchor)
 
 
 def text_mask(size, xy, s, fsize, bold=False, anchor="la", condensed=True):
-    m = Image.new("L", size, 0)
-    ImageDraw.Draw(m).text(xy, s, fill=255, font=font(fsize, bold, condensed), anchor=anchor)
+    m = image("L", size, 0)
+    ImageDraw.Draw(m).text((xy[0] * SCALE, xy[1] * SCALE), s, fill=255, font=font(fsize, bold, condensed),
+                           anchor=anchor)
     return m
 
 

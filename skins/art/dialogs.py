@@ -1,6 +1,5 @@
 """The small skinned windows: key-combination dialog, macro manager, information dialog,
 progress window and the capture tool's save bar."""
-from PIL import Image
 
 from . import canvas as cv
 from . import styles as st
@@ -11,11 +10,11 @@ from .window import Control, Window
 
 def dialog_surface(img, title_height):
     """Carbon body, brushed title band with a cyan line under it, thin frame."""
-    w, h = img.size
+    w, h = cv.dims(img)
     img.paste(cv.carbon((w, h), (15, 17, 19), seed=w + h))
     cv.vignette(img, (0, 0, w, h), 0.45)
     img.paste(cv.brushed((w, title_height), (20, 23, 26), seed=w * 3 + h), (0, 0))
-    cv.paste(img, (0, 0, 0), cv.rect_mask(img.size, (0, title_height, w, title_height + 1)), 0.7)
+    cv.paste(img, (0, 0, 0), cv.rect_mask(cv.dims(img), (0, title_height, w, title_height + 1)), 0.7)
     cv.hline_glow(img, 10, w - 10, title_height, ACCENT, fade=0.3)
     cv.frame(img, (0, 0, w, h), (40, 48, 54))
     corner_marks(img, (0, 0, w, h), ACCENT, 8)
@@ -35,8 +34,8 @@ def modifier(label):
     box_paint = st.check(radius=2)
 
     def paint(img, look, ctl):
-        w, h = img.size
-        sub = img.crop((0, 0, h, h))
+        w, h = cv.dims(img)
+        sub = cv.cut(img, (0, 0, h, h))
         box_paint(sub, look, ctl)
         img.paste(sub, (0, 0))
         color = {"normal": TEXT, "hover": (200, 232, 244), "pressed": WHITE}[look]
@@ -47,12 +46,12 @@ def modifier(label):
 def combo_dialog():
     def background(img):
         dialog_surface(img, 29)
-        panel = cv.rect_mask(img.size, (30, 44, 132, 152), 4)
+        panel = cv.rect_mask(cv.dims(img), (30, 44, 132, 152), 4)
         cv.paste(img, (10, 11, 13), panel)
         cv.paste(img, EDGE_DIM, cv.ring(panel, 1))
         # the pressed key's display: a keycap in a well
         st.recess(img, (146, 82, 316, 115), (5, 6, 7), 4)
-        cap = cv.rect_mask(img.size, (150, 85, 312, 112), 3)
+        cap = cv.rect_mask(cv.dims(img), (150, 85, 312, 112), 3)
         cv.fill_gradient(img, cap, (150, 85, 312, 112), (24, 28, 32), (12, 14, 16))
         cv.paste(img, cv.mix(ACCENT, EDGE, 0.5), cv.ring(cap, 1))
         cv.hline_glow(img, 170, 292, 111, ACCENT, fade=0.35, glow_radius=1.5)
@@ -79,12 +78,12 @@ def macro_manager():
 
 def warning_symbol(img, cx, cy, size=44):
     tri = [(cx, cy - size * 0.5), (cx + size * 0.56, cy + size * 0.45), (cx - size * 0.56, cy + size * 0.45)]
-    outer = cv.polygon_mask(img.size, tri)
+    outer = cv.polygon_mask(cv.dims(img), tri)
     cv.glow(img, outer, ACCENT, 6, 0.5)
     cv.paste(img, (10, 20, 25), outer)
     cv.paste(img, ACCENT_BRIGHT, cv.ring(outer, 2))
-    bar = st.polyline(img.size, [(cx, cy - size * 0.16), (cx, cy + size * 0.18)], 3.4)
-    dot = cv.ellipse_mask(img.size, (cx - 2.2, cy + size * 0.28 - 2.2, cx + 2.2, cy + size * 0.28 + 2.2))
+    bar = st.polyline(cv.dims(img), [(cx, cy - size * 0.16), (cx, cy + size * 0.18)], 3.4)
+    dot = cv.ellipse_mask(cv.dims(img), (cx - 2.2, cy + size * 0.28 - 2.2, cx + 2.2, cy + size * 0.28 + 2.2))
     for m in (bar, dot):
         cv.glow(img, m, ACCENT, 2, 0.8)
         cv.paste(img, WHITE, m)
@@ -94,7 +93,7 @@ def info_dialog(two_buttons):
     def background(img):
         dialog_surface(img, 29)
         warning_symbol(img, 48, 84)
-        cv.paste(img, EDGE_DIM, cv.rect_mask(img.size, (14, 119, 316, 120)))
+        cv.paste(img, EDGE_DIM, cv.rect_mask(cv.dims(img), (14, 119, 316, 120)))
     controls = [Control("close", close_box(), box=(300, 0, 329, 29))]
     if two_buttons:
         controls += [Control("ok", st.push(), box=(178, 127, 244, 159)),
@@ -113,7 +112,7 @@ PROGRESS_BAR = (35, 47, 295, 56)
 def progress_pictures():
     """Progress_Normal.png (the window with an empty track) and Progress_Over.png (the same
     window with the track full); the bar cuts its two pictures from them."""
-    empty = Image.new("RGB", PROGRESS_SIZE)
+    empty = cv.image("RGB", PROGRESS_SIZE)
     w, h = PROGRESS_SIZE
     empty.paste(cv.carbon(PROGRESS_SIZE, (15, 17, 19), seed=9))
     cv.vignette(empty, (0, 0, w, h), 0.45)
@@ -122,16 +121,16 @@ def progress_pictures():
     corner_marks(empty, (0, 0, w, h), ACCENT, 8)
     l, t, r, b = PROGRESS_BAR
     st.recess(empty, (l - 2, t - 2, r + 2, b + 2), (0, 0, 0), 3)
-    track = cv.rect_mask(empty.size, (l, t, r, b), 2)
+    track = cv.rect_mask(cv.dims(empty), (l, t, r, b), 2)
     cv.fill_gradient(empty, track, PROGRESS_BAR, (8, 10, 12), (20, 24, 28))
     for x in range(l + 10, r, 10):
-        cv.paste(empty, (4, 5, 6), cv.rect_mask(empty.size, (x, t + 1, x + 1, b - 1)))
+        cv.paste(empty, (4, 5, 6), cv.rect_mask(cv.dims(empty), (x, t + 1, x + 1, b - 1)))
     full = empty.copy()
     cv.fill_gradient(full, track, PROGRESS_BAR, ACCENT_BRIGHT, cv.mix(ACCENT, cv.ACCENT_DEEP, 0.3))
-    shine = cv.rect_mask(full.size, (l + 1, t + 1, r - 1, t + 3), 1)
+    shine = cv.rect_mask(cv.dims(full), (l + 1, t + 1, r - 1, t + 3), 1)
     cv.paste(full, WHITE, shine, 0.35)
     for x in range(l + 10, r, 10):
-        cv.paste(full, cv.mix(ACCENT, cv.ACCENT_DEEP, 0.5), cv.rect_mask(full.size, (x, t + 1, x + 1, b - 1)), 0.6)
+        cv.paste(full, cv.mix(ACCENT, cv.ACCENT_DEEP, 0.5), cv.rect_mask(cv.dims(full), (x, t + 1, x + 1, b - 1)), 0.6)
     return empty, full
 
 
@@ -155,12 +154,12 @@ def _cross(size, box):
 
 def bar_button(glyph, glyph_box):
     def paint(img, look, ctl):
-        w, h = img.size
-        g = glyph(img.size, glyph_box)
+        w, h = cv.dims(img)
+        g = glyph(cv.dims(img), glyph_box)
         if look == "normal":
             cv.paste(img, (120, 128, 136), g)
         else:
-            plate = cv.rect_mask(img.size, (0, 0, w, h), 2)
+            plate = cv.rect_mask(cv.dims(img), (0, 0, w, h), 2)
             cv.paste(img, (12, 30, 38), plate, 0.9)
             cv.paste(img, cv.mix(ACCENT, EDGE, 0.3), cv.ring(plate, 1))
             cv.glow(img, g, ACCENT, 1.5, 1.4)
@@ -170,12 +169,12 @@ def bar_button(glyph, glyph_box):
 
 def save_bar():
     def background(img):
-        w, h = img.size
+        w, h = cv.dims(img)
         img.paste(cv.brushed((w, h), (18, 21, 24), seed=77))
         cv.frame(img, (0, 0, w, h), (44, 53, 60))
-        cv.paste(img, cv.mix(ACCENT, EDGE, 0.3), cv.rect_mask(img.size, (1, 1, w - 1, 2)))
-        cv.paste(img, (0, 0, 0), cv.rect_mask(img.size, (77, 5, 78, 25)))
-        cv.paste(img, EDGE, cv.rect_mask(img.size, (78, 5, 79, 25)))
+        cv.paste(img, cv.mix(ACCENT, EDGE, 0.3), cv.rect_mask(cv.dims(img), (1, 1, w - 1, 2)))
+        cv.paste(img, (0, 0, 0), cv.rect_mask(cv.dims(img), (77, 5, 78, 25)))
+        cv.paste(img, EDGE, cv.rect_mask(cv.dims(img), (78, 5, 79, 25)))
     controls = [Control("save", bar_button(_disk, (5, 3, 16, 14)), box=(5, 6, 72, 24)),
                 Control("cancel", bar_button(_cross, (6, 4, 14, 14)), box=(83, 6, 154, 24))]
     return Window("save_bar", SAVE_BAR, background, controls)

@@ -1,5 +1,4 @@
 """The configurator's main window (822 x 544): title, page tabs, profile tabs, footer."""
-from PIL import Image
 
 from . import canvas as cv
 from . import styles as st
@@ -24,7 +23,7 @@ def corner_marks(img, box, color=ACCENT, arm=9):
         pts_h = [(x, y), (x + dx * arm, y)]
         pts_v = [(x, y), (x, y + dy * arm)]
         for pts in (pts_h, pts_v):
-            m = st.polyline(img.size, pts, 1.0)
+            m = st.polyline(cv.dims(img), pts, 1.0)
             cv.paste(img, color, m, 0.85)
 
 
@@ -34,7 +33,7 @@ def surface(img, ribbon=True):
     img.paste(cv.carbon(SIZE, (15, 17, 19), seed=11))
     cv.vignette(img, (0, 0, W, H), 0.5)
     img.paste(cv.brushed((W, 46), (19, 22, 25), seed=12), (0, 0))
-    img.paste(cv.brushed((W, 70), (17, 19, 22), seed=13), (0, 474))
+    cv.put(img, cv.brushed((W, 70), (17, 19, 22), seed=13), (0, 474))
     cv.paste(img, (0, 0, 0), cv.rect_mask(SIZE, (0, 46, W, 48)), 0.6)
     cv.hline_glow(img, 24, W - 24, 46, ACCENT)
     cv.hline_glow(img, 40, W - 40, 474, cv.mix(ACCENT, EDGE, 0.45), fade=0.3)
@@ -78,9 +77,9 @@ def background(img):
 
 def profile_tab(img, look, ctl):
     pts = ctl.polygon
-    outer = cv.polygon_mask(img.size, pts)
+    outer = cv.polygon_mask(cv.dims(img), pts)
     face = cv.erode(outer, 1)
-    w, h = img.size
+    w, h = cv.dims(img)
     box = (0, 0, w, h)
     if look == "normal":
         cv.fill_gradient(img, face, box, (25, 29, 33), (12, 14, 16))
@@ -100,10 +99,10 @@ def program_label(img, look, ctl):
     its normal look is cut from the pressed picture and its hover look from the hover one."""
     if look == "normal":
         return
-    w, h = img.size
+    w, h = cv.dims(img)
     st.recess(img, (0, 0, w, h), (8, 10, 12), 2)
     if look == "hover":
-        m = cv.rect_mask(img.size, (0, 0, w, h), 2)
+        m = cv.rect_mask(cv.dims(img), (0, 0, w, h), 2)
         cv.glow(img, cv.ring(m, 1), ACCENT, 2, 0.9, clip=m)
         cv.paste(img, ACCENT_BRIGHT, cv.ring(m, 1), 0.8)
 
@@ -128,6 +127,6 @@ def window():
 
 def page_surface(box, ribbon=True):
     """The main window's surface under a page, so that a page sits in it seamlessly."""
-    img = Image.new("RGB", SIZE)
+    img = cv.image("RGB", SIZE)
     surface(img, ribbon)
-    return img.crop(box)
+    return cv.cut(img, box)

@@ -3,7 +3,7 @@
 import colorsys
 import math
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import ImageChops, ImageDraw
 
 from . import canvas as cv
 from . import styles as st
@@ -17,23 +17,23 @@ PAGE = (822, 342)
 def panel(img, box, radius=5, marks=True):
     """A section panel: slightly raised brushed plate with a thin edge and corner brackets."""
     l, t, r, b = box
-    m = cv.rect_mask(img.size, box, radius)
-    plate = Image.new("RGB", img.size)
-    plate.paste(cv.brushed((r - l, b - t), (17, 20, 23), seed=l * 7 + t, amount=4), (l, t))
+    m = cv.rect_mask(cv.dims(img), box, radius)
+    plate = cv.image("RGB", cv.dims(img))
+    cv.put(plate, cv.brushed((r - l, b - t), (17, 20, 23), seed=l * 7 + t, amount=4), (l, t))
     img.paste(plate, (0, 0), m)
     cv.paste(img, (31, 37, 42), cv.ring(m, 1))
-    cv.paste(img, (44, 52, 58), cv.rect_mask(img.size, (l + radius, t, r - radius, t + 1)), 0.8)
+    cv.paste(img, (44, 52, 58), cv.rect_mask(cv.dims(img), (l + radius, t, r - radius, t + 1)), 0.8)
     if marks:
         corner_marks(img, box, cv.mix(ACCENT, EDGE, 0.25), 7)
 
 
 def groove(img, x0, x1, y, tint=None):
     """A slider track: a 3-pixel dark groove with a lit lower lip."""
-    cv.paste(img, (0, 0, 0), cv.rect_mask(img.size, (x0, y - 1, x1, y + 2), 1))
-    cv.paste(img, EDGE_DIM, cv.rect_mask(img.size, (x0, y + 2, x1, y + 3), 1), 0.8)
+    cv.paste(img, (0, 0, 0), cv.rect_mask(cv.dims(img), (x0, y - 1, x1, y + 2), 1))
+    cv.paste(img, EDGE_DIM, cv.rect_mask(cv.dims(img), (x0, y + 2, x1, y + 3), 1), 0.8)
     if tint is not None:
-        grad = cv.hgradient(img.size, (x0 + 1, y, x1 - 1, y + 1), (20, 24, 28), tint)
-        img.paste(grad, (0, 0), cv.rect_mask(img.size, (x0 + 1, y, x1 - 1, y + 1)))
+        grad = cv.hgradient(cv.dims(img), (x0 + 1, y, x1 - 1, y + 1), (20, 24, 28), tint)
+        img.paste(grad, (0, 0), cv.rect_mask(cv.dims(img), (x0 + 1, y, x1 - 1, y + 1)))
 
 
 def page_base(img):
@@ -82,21 +82,21 @@ def _outline():
 
 
 def draw_mouse(img):
-    size = img.size
+    size = cv.dims(img)
     body = cv.polygon_mask(size, _outline())
     # shadow on the page
-    shadow = body.filter(ImageFilter.GaussianBlur(9))
-    sh = Image.new("L", size, 0)
-    sh.paste(shadow, (6, 9))
+    shadow = body.filter(cv.blur(9))
+    sh = cv.image("L", size, 0)
+    cv.put(sh, shadow, (6, 9))
     cv.paste(img, (0, 0, 0), sh, 0.85)
     # rim light: the body's edge glows faintly cyan
     cv.glow(img, cv.ring(body, 2), ACCENT, 6, 0.55)
     # body: dark gunmetal, lighter along the spine
     cv.paste(img, (22, 25, 29), body)
     spine = cv.polygon_mask(size, _shape([(-70, -6), (30, -14), (150, -18), (235, -8), (240, 30), (150, 56), (30, 52), (-70, 34)]))
-    spine = ImageChops.multiply(spine.filter(ImageFilter.GaussianBlur(22)), body)
+    spine = ImageChops.multiply(spine.filter(cv.blur(22)), body)
     cv.paste(img, (50, 57, 64), spine, 0.9)
-    inner_shade = ImageChops.multiply(cv.ring(body, 10).filter(ImageFilter.GaussianBlur(6)), body)
+    inner_shade = ImageChops.multiply(cv.ring(body, 10).filter(cv.blur(6)), body)
     cv.paste(img, (6, 7, 8), inner_shade, 0.8)
     # thumb rest: a darker rubber panel on the left flank, with grip lines
     grip = cv.polygon_mask(size, _shape(_smooth([(60, 80), (110, 96), (160, 100), (200, 92), (200, 106), (150, 113), (100, 108), (60, 92)])))
@@ -150,13 +150,13 @@ def draw_mouse(img):
 def marker(number):
     """A hotspot on the mouse drawing: a ring with the slot's number."""
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         s = min(w, h) - 6
         l, t = (w - s) / 2, (h - s) / 2
         box = (l, t, l + s, t + s)
-        disc = cv.ellipse_mask(img.size, box)
+        disc = cv.ellipse_mask(cv.dims(img), box)
         rim = cv.ring(disc, 2)
-        label = cv.text_mask(img.size, (w / 2, h / 2 + 0.5), str(number), 10, bold=True, anchor="mm")
+        label = cv.text_mask(cv.dims(img), (w / 2, h / 2 + 0.5), str(number), 10, bold=True, anchor="mm")
         if look == "normal":
             cv.paste(img, (6, 8, 10), disc, 0.85)
             cv.paste(img, cv.mix(ACCENT, EDGE, 0.35), rim)
@@ -178,7 +178,7 @@ def badge(img, box, number):
     """The slot number beside a function button, matching its marker."""
     l, t, r, b = box
     cx, cy = l - 14, (t + b) / 2
-    disc = cv.ellipse_mask(img.size, (cx - 8, cy - 8, cx + 8, cy + 8))
+    disc = cv.ellipse_mask(cv.dims(img), (cx - 8, cy - 8, cx + 8, cy + 8))
     cv.paste(img, (8, 10, 12), disc)
     cv.paste(img, cv.mix(ACCENT, EDGE, 0.35), cv.ring(disc, 1))
     cv.text(img, (cx, cy + 0.5), str(number), TEXT, 9, bold=True, anchor="mm")
@@ -195,7 +195,7 @@ def mouse_page():
         page_base(img)
         panel(img, (94, 46, 280, 296))
         for y in (148, 220):
-            cv.paste(img, EDGE_DIM, cv.rect_mask(img.size, (104, y, 270, y + 1)))
+            cv.paste(img, EDGE_DIM, cv.rect_mask(cv.dims(img), (104, y, 270, y + 1)))
         for i, box in enumerate(FUNCTION_BUTTONS):
             badge(img, box, i + 1)
         draw_mouse(img)
@@ -223,14 +223,14 @@ def performance_page():
         for i, (l, t, r, b) in enumerate(DPI_BUTTONS):
             cx = (l + r) // 2
             hgt = 3 + i * 1.4
-            bar = cv.rect_mask(img.size, (cx - 2, round(118 - hgt), cx + 2, 118), 1)
+            bar = cv.rect_mask(cv.dims(img), (cx - 2, round(118 - hgt), cx + 2, 118), 1)
             cv.paste(img, cv.mix(EDGE, ACCENT, 0.25 + i * 0.08), bar)
-        cv.paste(img, EDGE_DIM, cv.rect_mask(img.size, (131, 119, 699, 120)))
+        cv.paste(img, EDGE_DIM, cv.rect_mask(cv.dims(img), (131, 119, 699, 120)))
         # pointer speed track: the thumb's bottom sits on the bar's bottom (y 266)
         groove(img, 148, 347, 258)
         for k in range(0, 20):
             x = round(148 + 5 + k * (347 - 148 - 10) / 19)
-            tick = cv.rect_mask(img.size, (x, 262, x + 1, 264 if k % 5 else 265))
+            tick = cv.rect_mask(cv.dims(img), (x, 262, x + 1, 264 if k % 5 else 265))
             cv.paste(img, EDGE, tick)
     controls = [Control(f"dpi{i}", st.segment(str(v), 10), box=b) for i, (b, v) in enumerate(zip(DPI_BUTTONS, DPI_VALUES))]
     controls += [Control(f"rate{i}", st.segment(s, 10), box=b) for i, (b, s) in enumerate(zip(RATE_BUTTONS, RATE_TEXTS))]
@@ -272,10 +272,10 @@ def swatch(colour):
     rgb = colorref_rgb(colour)
 
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         chip = swatch_chip(ctl.box)
         # the outer column on each side is shared with the neighbour: it stays background
-        well = cv.rect_mask(img.size, (1, 1, w - 1, h - 1), 3)
+        well = cv.rect_mask(cv.dims(img), (1, 1, w - 1, h - 1), 3)
         if look == "normal":
             cv.paste(img, (7, 8, 9), well)
             cv.paste(img, EDGE_DIM, cv.ring(well, 1))
@@ -287,16 +287,16 @@ def swatch(colour):
             cv.paste(img, ACCENT, well)
             cv.paste(img, WHITE, cv.ring(well, 1))
         l, t, r, b = chip
-        ImageDraw.Draw(img).rectangle((l, t, r - 1, b - 1), fill=rgb)
+        cv.fill_rect(img, (l, t, r, b), rgb)
         if look == "pressed":
-            corner = cv.polygon_mask(img.size, [(r - 9, b), (r, b - 9), (r, b)])
+            corner = cv.polygon_mask(cv.dims(img), [(r - 9, b), (r, b - 9), (r, b)])
             cv.paste(img, WHITE, corner)
     return paint
 
 
 def hue_strip(img):
     """A full hue sweep at full saturation and value; every pixel is a colour a click picks."""
-    l, t, r, b = COLOUR_STRIP
+    l, t, r, b = (v * cv.SCALE for v in COLOUR_STRIP)
     d = ImageDraw.Draw(img)
     w = r - l
     for x in range(w):
@@ -309,7 +309,7 @@ def lighting_page():
         page_base(img)
         panel(img, (84, 20, 714, 200))
         panel(img, (128, 224, 702, 316))
-        cv.paste(img, EDGE_DIM, cv.rect_mask(img.size, (410, 30, 411, 190)))
+        cv.paste(img, EDGE_DIM, cv.rect_mask(cv.dims(img), (410, 30, 411, 190)))
         # custom colour: its button's well, channel letters and tinted tracks, the value wells
         st.recess(img, (445, 77, 472, 104), (4, 4, 5), 3)
         for (top, letter, tint) in ((73, "R", (210, 40, 40)), (101, "G", (40, 190, 70)), (129, "B", (40, 110, 230))):
@@ -319,8 +319,8 @@ def lighting_page():
         # the colour strip, framed just outside its rectangle
         l, t, r, b = COLOUR_STRIP
         frame_box = (l - 2, t - 2, r + 2, b + 2)
-        cv.paste(img, (0, 0, 0), cv.rect_mask(img.size, frame_box, 2))
-        cv.paste(img, EDGE, cv.ring(cv.rect_mask(img.size, frame_box, 2), 1))
+        cv.paste(img, (0, 0, 0), cv.rect_mask(cv.dims(img), frame_box, 2))
+        cv.paste(img, EDGE, cv.ring(cv.rect_mask(cv.dims(img), frame_box, 2), 1))
         hue_strip(img)
         # brightness and speed value wells
         for box in ((323, 256, 344, 272), (638, 256, 657, 272)):
@@ -357,15 +357,15 @@ def macro_page():
         panel(img, (548, 10, 790, 370))
         for box in ((96, 42, 309, 290), (316, 42, 529, 290)):
             st.recess(img, box, (0, 0, 0), 2)
-        cv.paste(img, EDGE_DIM, cv.rect_mask(img.size, (95, 39, 309, 40)))
-        cv.paste(img, EDGE_DIM, cv.rect_mask(img.size, (316, 39, 529, 40)))
-        cv.paste(img, EDGE_DIM, cv.rect_mask(img.size, (560, 150, 778, 151)))
+        cv.paste(img, EDGE_DIM, cv.rect_mask(cv.dims(img), (95, 39, 309, 40)))
+        cv.paste(img, EDGE_DIM, cv.rect_mask(cv.dims(img), (316, 39, 529, 40)))
+        cv.paste(img, EDGE_DIM, cv.rect_mask(cv.dims(img), (560, 150, 778, 151)))
         st.recess(img, (643, 126, 688, 147), cv.FIELD, 2)
         surface["plain"] = img.copy()
         st.recess(img, (583, 233, 669, 258), cv.FIELD, 2)
 
     def cover(img, look, ctl):
-        img.paste(surface["plain"].crop(ctl.box))
+        img.paste(cv.cut(surface["plain"], ctl.box))
 
     controls = [
         Control("new_macro", st.icon(st.glyph_plus), box=(97, 302, 123, 327)),

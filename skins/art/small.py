@@ -4,7 +4,7 @@ import random
 import struct
 import wave
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageFilter
 
 from . import canvas as cv
 from . import styles as st
@@ -18,22 +18,22 @@ MENU_ITEM = (180, 26)
 def menu_item(look, has_sub):
     w, h = MENU_ITEM
     img = cv.brushed(MENU_ITEM, (16, 18, 21), seed=5, amount=3)
-    cv.paste(img, (8, 9, 11), cv.rect_mask(img.size, (0, h - 1, w, h)))
+    cv.paste(img, (8, 9, 11), cv.rect_mask(cv.dims(img), (0, h - 1, w, h)))
     if look == "hover":
-        plate = cv.rect_mask(img.size, (1, 1, w - 1, h - 1), 2)
+        plate = cv.rect_mask(cv.dims(img), (1, 1, w - 1, h - 1), 2)
         cv.fill_gradient(img, plate, (0, 0, w, h), (20, 46, 57), (12, 24, 29))
         cv.paste(img, cv.mix(ACCENT, EDGE, 0.2), cv.ring(plate, 1))
-        cv.paste(img, ACCENT_BRIGHT, cv.rect_mask(img.size, (1, 3, 3, h - 3)))
+        cv.paste(img, ACCENT_BRIGHT, cv.rect_mask(cv.dims(img), (1, 3, 3, h - 3)))
     elif look == "pressed":
-        plate = cv.rect_mask(img.size, (1, 1, w - 1, h - 1), 2)
+        plate = cv.rect_mask(cv.dims(img), (1, 1, w - 1, h - 1), 2)
         cv.fill_gradient(img, plate, (0, 0, w, h), cv.mix(ACCENT, ACCENT_BRIGHT, 0.15), cv.mix(ACCENT, ACCENT_DEEP, 0.45))
         cv.paste(img, ACCENT_BRIGHT, cv.ring(plate, 1))
-        cv.paste(img, WHITE, cv.rect_mask(img.size, (1, 3, 3, h - 3)))
+        cv.paste(img, WHITE, cv.rect_mask(cv.dims(img), (1, 3, 3, h - 3)))
     else:
-        cv.paste(img, ACCENT_DEEP, cv.rect_mask(img.size, (1, 8, 2, h - 8)))
+        cv.paste(img, ACCENT_DEEP, cv.rect_mask(cv.dims(img), (1, 8, 2, h - 8)))
     if has_sub:
         color = {"normal": TEXT, "hover": ACCENT_BRIGHT, "pressed": WHITE}[look]
-        arrow = cv.polygon_mask(img.size, [(w - 14, h / 2 - 4), (w - 9, h / 2), (w - 14, h / 2 + 4)])
+        arrow = cv.polygon_mask(cv.dims(img), [(w - 14, h / 2 - 4), (w - 9, h / 2), (w - 14, h / 2 + 4)])
         cv.paste(img, color, arrow)
     return img
 
@@ -49,7 +49,7 @@ MENU_FILES = {
 
 def _rgba_glyph(size, draw_mask, color):
     m = draw_mask(size)
-    img = Image.new("RGBA", size, color + (0,))
+    img = cv.image("RGBA", size, color + (0,))
     img.putalpha(m)
     return img
 
@@ -85,14 +85,14 @@ def slider_thumb():
     """An opaque capsule with a cyan core; fully transparent around it. No pixel of the
     capsule is pure black, since the slider cuts its window shape at black."""
     w, h = THUMB
-    img = Image.new("RGBA", THUMB, (0, 0, 0, 0))
+    img = cv.image("RGBA", THUMB, (0, 0, 0, 0))
     body = cv.rect_mask(THUMB, (0, 0, w, h), 3).point(lambda v: 255 if v >= 110 else 0)
-    face = Image.new("RGBA", THUMB)
+    face = cv.image("RGBA", THUMB)
     grad = cv.vgradient(THUMB, (0, 0, w, h), (150, 164, 172), (58, 66, 72)).convert("RGBA")
     face.paste(grad)
-    d = ImageDraw.Draw(face)
-    d.line((5, 3, 5, h - 4), fill=ACCENT_BRIGHT + (255,))
-    d.point([(4, 3), (6, 3), (4, h - 4), (6, h - 4)], fill=ACCENT + (255,))
+    cv.fill_rect(face, (5, 3, 6, h - 3), ACCENT_BRIGHT + (255,))
+    for x, y in ((4, 3), (6, 3), (4, h - 4), (6, h - 4)):
+        cv.fill_rect(face, (x, y, x + 1, y + 1), ACCENT + (255,))
     img.paste(face, (0, 0), body)
     for r, g, b, a in img.getdata():
         if a not in (0, 255) or (a == 255 and (r, g, b) == (0, 0, 0)):

@@ -10,7 +10,7 @@ from .canvas import ACCENT, ACCENT_BRIGHT, ACCENT_DEEP, EDGE, EDGE_DIM, PANEL, R
 
 def _body(img, look, box, radius, fill_normal=(RAISED, PANEL)):
     """The common face of a raised control: dark gradient, lit edge on hover, cyan when engaged."""
-    size = img.size
+    size = cv.dims(img)
     m = cv.rect_mask(size, box, radius)
     if look == "normal":
         cv.fill_gradient(img, m, box, *fill_normal)
@@ -35,7 +35,7 @@ def _body(img, look, box, radius, fill_normal=(RAISED, PANEL)):
 def push(radius=3, inset=1):
     """A push button whose caption the code paints."""
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         _body(img, look, (inset, inset, w - inset, h - inset), radius)
     return paint
 
@@ -43,7 +43,7 @@ def push(radius=3, inset=1):
 def segment(label, fsize=10, radius=3, inset=(1, 1)):
     """A two-state segment with its own text: DPI values, report rates."""
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         ix, iy = inset
         _body(img, look, (ix, iy, w - ix, h - iy), radius, fill_normal=((24, 28, 32), (14, 16, 19)))
         color = {"normal": TEXT, "hover": (200, 232, 244), "pressed": WHITE}[look]
@@ -54,10 +54,10 @@ def segment(label, fsize=10, radius=3, inset=(1, 1)):
 def slot_bar(number):
     """A function button of the mouse page: a wide bar with the slot number at its left end."""
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         box = (1, 1, w - 1, h - 1)
         m = _body(img, look, box, 2, fill_normal=((22, 26, 30), (12, 14, 16)))
-        tab = cv.rect_mask(img.size, (3, 4, 5, h - 4))
+        tab = cv.rect_mask(cv.dims(img), (3, 4, 5, h - 4))
         cv.paste(img, {"normal": ACCENT_DEEP, "hover": ACCENT_BRIGHT, "pressed": WHITE}[look], tab)
     return paint
 
@@ -65,12 +65,12 @@ def slot_bar(number):
 def check(radius=2, tick=True, margin=None):
     """A square two-state box; engaged it is filled cyan and ticked."""
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         s = min(w, h) - 2 if margin is None else min(w, h) - 2 * margin
         l = (w - s) // 2
         t = (h - s) // 2
         box = (l, t, l + s, t + s)
-        m = cv.rect_mask(img.size, box, radius)
+        m = cv.rect_mask(cv.dims(img), box, radius)
         if look == "normal":
             cv.fill_gradient(img, m, box, (8, 9, 10), (20, 23, 26))
             cv.paste(img, EDGE, cv.ring(m, 1))
@@ -83,19 +83,19 @@ def check(radius=2, tick=True, margin=None):
             cv.paste(img, ACCENT_BRIGHT, cv.ring(m, 1))
             if tick:
                 pts = [(l + s * 0.22, t + s * 0.52), (l + s * 0.42, t + s * 0.72), (l + s * 0.78, t + s * 0.28)]
-                cv.paste(img, WHITE, _polyline_mask(img.size, pts, max(1.3, s / 8)))
+                cv.paste(img, WHITE, _polyline_mask(cv.dims(img), pts, max(1.3, s / 8)))
     return paint
 
 
 def radio():
     """A round two-state choice; engaged it holds a cyan dot."""
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         s = min(w, h) - 2
         l = (w - s) / 2
         t = (h - s) / 2
         box = (l, t, l + s, t + s)
-        m = cv.ellipse_mask(img.size, box)
+        m = cv.ellipse_mask(cv.dims(img), box)
         if look == "normal":
             cv.fill_gradient(img, m, (0, int(t), w, int(t + s)), (8, 9, 10), (22, 25, 28))
             cv.paste(img, EDGE, cv.ring(m, 1))
@@ -107,7 +107,7 @@ def radio():
             cv.fill_gradient(img, m, (0, int(t), w, int(t + s)), (8, 20, 26), (14, 30, 38))
             cv.paste(img, ACCENT_BRIGHT, cv.ring(m, 1))
             d = s * 0.26
-            dot = cv.ellipse_mask(img.size, (l + d, t + d, l + s - d, t + s - d))
+            dot = cv.ellipse_mask(cv.dims(img), (l + d, t + d, l + s - d, t + s - d))
             cv.glow(img, dot, ACCENT_BRIGHT, 1.5, 1.0, clip=m)
             cv.paste(img, cv.mix(ACCENT_BRIGHT, WHITE, 0.3), dot)
     return paint
@@ -117,12 +117,12 @@ def icon(glyph, plate=True, radius=3, inset=1, scale=1.0):
     """An icon button: the glyph grey-blue, lit cyan on hover, white on a cyan plate pressed.
     glyph(size, box) returns a mask of the glyph drawn in box."""
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         box = (inset, inset, w - inset, h - inset)
         gw, gh = (w - 2 * inset) * scale, (h - 2 * inset) * scale
         gbox = ((w - gw) / 2, (h - gh) / 2, (w + gw) / 2, (h + gh) / 2)
-        g = glyph(img.size, gbox)
-        m = cv.rect_mask(img.size, box, radius)
+        g = glyph(cv.dims(img), gbox)
+        m = cv.rect_mask(cv.dims(img), box, radius)
         if look == "normal":
             if plate:
                 cv.fill_gradient(img, m, box, (20, 23, 26), (11, 13, 15))
@@ -145,25 +145,25 @@ def icon(glyph, plate=True, radius=3, inset=1, scale=1.0):
 def field(radius=2, color=cv.FIELD, inset=0):
     """A recessed field behind an edit box that paints its own text (same in every look)."""
     def paint(img, look, ctl):
-        w, h = img.size
+        w, h = cv.dims(img)
         recess(img, (inset, inset, w - inset, h - inset), color, radius)
     return paint
 
 
 def recess(img, box, color=cv.FIELD, radius=2):
     """A sunken well: dark inside, shadow on top, faint light edge at the bottom."""
-    m = cv.rect_mask(img.size, box, radius)
+    m = cv.rect_mask(cv.dims(img), box, radius)
     cv.paste(img, color, m)
     l, t, r, b = box
-    cv.paste(img, (0, 0, 0), cv.rect_mask(img.size, (l, t, r, t + 1)), 0.9)
+    cv.paste(img, (0, 0, 0), cv.rect_mask(cv.dims(img), (l, t, r, t + 1)), 0.9)
     cv.paste(img, EDGE_DIM, cv.ring(m, 1), 0.9)
-    cv.paste(img, (48, 58, 64), cv.rect_mask(img.size, (l + radius, b - 1, r - radius, b)), 0.7)
+    cv.paste(img, (48, 58, 64), cv.rect_mask(cv.dims(img), (l + radius, b - 1, r - radius, b)), 0.7)
 
 
 # ---------------------------------------------------------------- glyphs
 
 def _polyline_mask(size, points, width):
-    s = cv.SS
+    s = cv.SS * cv.SCALE
     big = Image.new("L", (size[0] * s, size[1] * s), 0)
     d = ImageDraw.Draw(big)
     pts = [(x * s, y * s) for x, y in points]
@@ -171,7 +171,7 @@ def _polyline_mask(size, points, width):
     r = width * s / 2
     for x, y in (pts[0], pts[-1]):
         d.ellipse((x - r, y - r, x + r, y + r), fill=255)
-    return big.resize(size, Image.LANCZOS)
+    return big.resize(cv.phys(size), Image.LANCZOS)
 
 
 def polyline(size, points, width):

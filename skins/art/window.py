@@ -1,7 +1,9 @@
 """A window's three looks: one background, and every control painted in each look exactly
 inside its own rectangle or polygon, so that a control cut out of the normal, hover and
 pressed pictures is one object in three states."""
-from PIL import Image, ImageChops, ImageDraw
+from PIL import ImageChops, ImageDraw
+
+from . import canvas as cv
 
 LOOKS = ("normal", "hover", "pressed")
 
@@ -29,18 +31,18 @@ class Control:
         return (r - l, b - t)
 
     def local_mask(self):
-        m = Image.new("L", self.size, 0)
+        """The control's own pixels in its bounding box, in the pixels of the picture."""
+        m = cv.image("L", self.size, 0)
         if self.polygon is None:
-            m.paste(255, (0, 0, self.size[0], self.size[1]))
+            m.paste(255, (0, 0, m.size[0], m.size[1]))
         else:
-            ImageDraw.Draw(m).polygon(self.polygon, fill=255)
+            ImageDraw.Draw(m).polygon([(x * cv.SCALE, y * cv.SCALE) for x, y in self.polygon], fill=255)
         return m
 
     def draw_into(self, picture, look):
-        l, t, r, b = self.box
-        crop = picture.crop(self.box)
+        crop = cv.cut(picture, self.box)
         self.paint(crop, look, self)
-        picture.paste(crop, (l, t), self.local_mask())
+        cv.put(picture, crop, self.box[:2], self.local_mask())
 
 
 class Window:
@@ -56,7 +58,7 @@ class Window:
         self.overlays = list(overlays)
 
     def render(self):
-        base = Image.new("RGB", self.size, (0, 0, 0))
+        base = cv.image("RGB", self.size, (0, 0, 0))
         self.background(base)
         pictures = {}
         for look in LOOKS:
@@ -72,9 +74,9 @@ class Window:
 
     def check(self, pictures):
         """The hover and pressed looks may differ from the normal look only inside controls."""
-        allowed = Image.new("L", self.size, 0)
+        allowed = cv.image("L", self.size, 0)
         for c in self.controls + [c for _, c in self.overlays]:
-            allowed.paste(c.local_mask(), c.box[:2], c.local_mask())
+            cv.put(allowed, c.local_mask(), c.box[:2], c.local_mask())
         outside = ImageChops.invert(allowed)
         for look in ("hover", "pressed"):
             diff = ImageChops.difference(pictures["normal"], pictures[look]).convert("L")

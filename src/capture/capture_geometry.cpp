@@ -4,19 +4,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/dpi_scale.h"
+
 namespace t7::capture {
 
-int32_t ScaleForDpi(int32_t v, int32_t dpi) {
-  const int64_t scaled = static_cast<int64_t>(v) * dpi;
-  return static_cast<int32_t>(scaled >= 0 ? (scaled + 48) / 96 : -((-scaled + 48) / 96));
-}
+int32_t ScaleForDpi(int32_t v, int32_t dpi) { return t7::ScaleForDpi(v, dpi); }
 
-Size ScaleForDpi(Size s, int32_t dpi) { return {ScaleForDpi(s.cx, dpi), ScaleForDpi(s.cy, dpi)}; }
+Size ScaleForDpi(Size s, int32_t dpi) { return ScaleSizeForDpi(s, dpi); }
 
-Rect ScaleForDpi(const Rect& r, int32_t dpi) {
-  return {ScaleForDpi(r.left, dpi), ScaleForDpi(r.top, dpi), ScaleForDpi(r.right, dpi),
-          ScaleForDpi(r.bottom, dpi)};
-}
+Rect ScaleForDpi(const Rect& r, int32_t dpi) { return ScaleRectForDpi(r, dpi); }
 
 namespace {
 

@@ -30,6 +30,8 @@ Dialog::Dialog(int templateId, SIZE size) : templateId_(templateId), size_(size)
 
 bool Dialog::CreateFromTemplate(HWND owner) {
   HINSTANCE module = GetModuleHandleW(nullptr);
+  // A dialog lays out at the scale of the window it belongs to.
+  layoutScale_ = LayoutScaleOf(owner);
   LPARAM self = reinterpret_cast<LPARAM>(this);
   HWND hwnd = nullptr;
   if (templateId_ != 0 && FindResourceW(module, MAKEINTRESOURCEW(templateId_), RT_DIALOG)) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "win/scaled_picture_win.h"
+
 namespace t7::win {
 
 namespace {
@@ -91,24 +93,50 @@ SIZE BitmapResourceSize(int resource) {
 
 SkinPicture::SkinPicture(int resource, std::optional<COLORREF> plain, SIZE plainSize)
     : resource_(resource), plain_(plain) {
-  size_ = BitmapResourceSize(resource);
-  if (!Exists() && plain_) size_ = plainSize;
+  size96_ = BitmapResourceSize(resource);
+  if (!Exists() && plain_) size96_ = plainSize;
+}
+
+void SkinPicture::SetScale(DpiScale scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  Release();
+}
+
+HBITMAP SkinPicture::Decode() const {
+  if (!scale_.IsDesign()) {
+    if (Bitmap scaled = LoadScaledPicture(resource_, scale_)) return scaled.Release();
+  }
+  HBITMAP decoded = ReadBitmapResource(resource_);
+  if (decoded == nullptr) {
+    decoded = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource_),
+                                              IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  }
+  if (decoded == nullptr || scale_.IsDesign()) return decoded;
+  // No picture for this scale: the 96-DPI one stretched, so that every place is still covered.
+  Bitmap design(decoded);
+  const SIZE size = Size();
+  ClientDC screen(nullptr);
+  Bitmap stretched(CreateCompatibleBitmap(screen, size.cx, size.cy));
+  MemoryDC from(screen);
+  MemoryDC to(screen);
+  Selection keepFrom(from, design.Get());
+  Selection keepTo(to, stretched.Get());
+  SetStretchBltMode(to, HALFTONE);
+  StretchBlt(to, 0, 0, size.cx, size.cy, from, 0, 0, size96_.cx, size96_.cy, SRCCOPY);
+  return stretched.Release();
 }
 
 HBITMAP SkinPicture::Get() const {
   if (bitmap_ || !Exists()) return bitmap_.Get();
-  bitmap_.Reset(ReadBitmapResource(resource_));
-  if (!bitmap_) {
-    bitmap_.Reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
-                                                  MAKEINTRESOURCEW(resource_), IMAGE_BITMAP, 0, 0,
-                                                  LR_CREATEDIBSECTION)));
-  }
+  bitmap_.Reset(Decode());
   if (!bitmap_ && plain_) {
+    const SIZE size = Size();
     ClientDC screen(nullptr);
-    Bitmap plain(CreateCompatibleBitmap(screen, size_.cx, size_.cy));
+    Bitmap plain(CreateCompatibleBitmap(screen, size.cx, size.cy));
     MemoryDC dc(screen);
     Selection keep(dc, plain.Get());
-    RECT all = {0, 0, size_.cx, size_.cy};
+    RECT all = {0, 0, size.cx, size.cy};
     Brush brush(CreateSolidBrush(*plain_));
     FillRect(dc, &all, brush.Get());
     bitmap_ = std::move(plain);
@@ -137,15 +165,15 @@ Picture CloneArea(const PictureArea& piece) {
   if (source == nullptr) return nullptr;
   Gdiplus::Bitmap wrapped(source, nullptr);
   if (wrapped.GetLastStatus() != Gdiplus::Ok) return nullptr;
-  return CloneArea(&wrapped, piece.area.left, piece.area.top, piece.area.right - piece.area.left,
-                   piece.area.bottom - piece.area.top);
+  const RECT area = piece.Scaled();
+  return CloneArea(&wrapped, area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
 
 SIZE PictureFileSize(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {0, 0};
-  BYTE head[24] = {};
+  BYTE head[26] = {};
   DWORD read = 0;
   const bool got = ReadFile(file, head, sizeof(head), &read, nullptr) && read == sizeof(head);
   CloseHandle(file);
@@ -159,6 +187,17 @@ SIZE PictureFileSize(const std::wstring& path) {
                                (static_cast<uint32_t>(head[at + 2]) << 8) | head[at + 3]);
     };
     return {field(16), field(20)};
+  }
+  if (got && head[0] == 'B' && head[1] == 'M') {
+    // A bitmap file: its info header follows the 14-byte file header, width and height
+    // little-endian (a negative height is a top-down picture).
+    auto field = [&](int at) {
+      return static_cast<LONG>(static_cast<uint32_t>(head[at]) | (static_cast<uint32_t>(head[at + 1]) << 8) |
+                               (static_cast<uint32_t>(head[at + 2]) << 16) |
+                               (static_cast<uint32_t>(head[at + 3]) << 24));
+    };
+    const LONG width = field(18), height = field(22);
+    if (width > 0 && height != 0) return {width, height < 0 ? -height : height};
   }
   if (Picture picture = LoadPicture(path)) {
     return {static_cast<LONG>(picture->GetWidth()), static_cast<LONG>(picture->GetHeight())};

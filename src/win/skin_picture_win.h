@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "win/dpi_win.h"
 #include "win/gdi_win.h"
 #include "win/gdiplus_win.h"
 
@@ -23,28 +24,40 @@ class SkinPicture {
   SkinPicture(const SkinPicture&) = delete;
   SkinPicture& operator=(const SkinPicture&) = delete;
 
-  // The decoded picture, loading it on the first call after construction or Release.
+  // The scale the picture is drawn at: its 96-DPI bitmap at the design scale, else the picture
+  // the program carries for displays of more DPI, at the 96-DPI size mapped by the scale. A
+  // new scale lets go of the picture decoded at the old one.
+  void SetScale(DpiScale scale);
+  DpiScale Scale() const { return scale_; }
+  // The decoded picture at the scale, loading it on the first call after construction,
+  // SetScale or Release.
   HBITMAP Get() const;
   // Frees the decoded picture; the next Get decodes it again.
   void Release() { bitmap_.Reset(); }
   bool Loaded() const { return static_cast<bool>(bitmap_); }
-  // The picture's size, read from the resource's header without decoding it; the plain
-  // picture's size without the resource, else (0, 0).
-  SIZE Size() const { return size_; }
-  bool Exists() const { return size_.cx > 0 && size_.cy > 0; }
+  // The picture's size at its scale, read from the resource's header without decoding it; the
+  // plain picture's size without the resource, else (0, 0).
+  SIZE Size() const { return scale_.Size(size96_); }
+  bool Exists() const { return size96_.cx > 0 && size96_.cy > 0; }
 
  private:
+  HBITMAP Decode() const;
+
   int resource_ = 0;
   std::optional<COLORREF> plain_;
-  SIZE size_{0, 0};
+  SIZE size96_{0, 0};
+  DpiScale scale_;
   mutable Bitmap bitmap_;
 };
 
-// A piece of a skin picture: what a control shows of it, at `area` in the picture.
+// A piece of a skin picture: what a control shows of it, at `area` (96-DPI pixels) in the
+// picture.
 struct PictureArea {
   const SkinPicture* picture = nullptr;
   RECT area{};
   explicit operator bool() const { return picture != nullptr; }
+  // The area in the picture at the picture's scale.
+  RECT Scaled() const { return picture ? picture->Scale().Rect(area) : area; }
 };
 
 // The size of a bitmap resource from its header, (0, 0) when the program has none.

@@ -12,6 +12,11 @@ bool IsCtlColor(UINT message) {
   return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
 }
 
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
 }  // namespace
 
 const wchar_t* OwnWindowClass() {
@@ -43,11 +48,20 @@ bool Window::Create(const wchar_t* className, const wchar_t* text, DWORD style, 
   bool own = className == nullptr;
   HMENU menuOrId = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId))
                                       : nullptr;
+  RECT placed = rect;
+  if (style & WS_CHILD) {
+    placed = LayoutScaleOf(parent).Rect(rect);
+    designRect_ = rect;
+    hasDesignRect_ = true;
+  }
   HWND hwnd = CreateWindowExW(exStyle, own ? OwnWindowClass() : className, text ? text : L"",
-                              style, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top, parent, menuOrId,
+                              style, placed.left, placed.top, placed.right - placed.left,
+                              placed.bottom - placed.top, parent, menuOrId,
                               GetModuleHandleW(nullptr), own ? this : nullptr);
-  if (hwnd == nullptr) return false;
+  if (hwnd == nullptr) {
+    hasDesignRect_ = false;
+    return false;
+  }
   if (!own) Subclass(hwnd);
   return hwnd_ == hwnd;
 }
@@ -58,6 +72,39 @@ bool Window::Subclass(HWND hwnd) {
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StaticWindowProc)));
   Attach(hwnd);
   return true;
+}
+
+DpiScale Window::LayoutScaleOf(HWND hwnd) {
+  HWND top = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  const Window* window = FromHandle(top);
+  return window ? window->layoutScale_ : DpiScale();
+}
+
+void Window::MoveToDesignRect(const RECT& rect96, bool repaint) {
+  designRect_ = rect96;
+  hasDesignRect_ = true;
+  const RECT placed = LayoutScale().Rect(rect96);
+  MoveWindow(hwnd_, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+             repaint);
+}
+
+void Window::ChangeLayoutScale(DpiScale scale) {
+  layoutScale_ = scale;
+  std::vector<HWND> below;
+  EnumChildWindows(hwnd_, &CollectWindow, reinterpret_cast<LPARAM>(&below));
+  for (HWND child : below) {
+    Window* window = FromHandle(child);
+    if (window != nullptr && window->hasDesignRect_) {
+      window->MoveToDesignRect(window->designRect_, false);
+    }
+  }
+  // EnumChildWindows lists parents before their children; the children go first here, so a
+  // parent that measures its children finds them done.
+  for (auto it = below.rbegin(); it != below.rend(); ++it) {
+    if (Window* window = FromHandle(*it)) window->OnLayoutScaleChanged();
+  }
+  OnLayoutScaleChanged();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Window::DestroyWindow() {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "win/dpi_win.h"
+
 namespace t7::win {
 
 class Window;
@@ -48,7 +50,9 @@ class Window {
 
   // Creates a window of the framework's own class ("T7Window") or, for any other class name
   // (BUTTON, EDIT, LISTBOX, ...), the platform's window, subclassed at once. `rect` is in the
-  // parent's client coordinates (left, top, right, bottom; right and bottom exclusive).
+  // parent's client coordinates (left, top, right, bottom; right and bottom exclusive), in
+  // 96-DPI pixels under a top-level window that lays out at a scale (see SetLayoutScale): the
+  // child is then placed at the rectangle mapped by that scale.
   bool Create(const wchar_t* className, const wchar_t* text, DWORD style, const RECT& rect,
               HWND parent, int controlId, DWORD exStyle = 0);
   // Creates a window of the framework's own class with this object behind it.
@@ -67,6 +71,22 @@ class Window {
   // Runs before the message is dispatched, for the target and every ancestor up to its
   // top-level window; true swallows the message.
   virtual bool PreTranslateMessage(MSG& message);
+
+  // The scale a top-level window lays its children out at. Windows that never set one lay out
+  // in their own pixels (the design scale). A dialog takes its owner's scale when created.
+  void SetLayoutScale(DpiScale scale) { layoutScale_ = scale; }
+  // The layout scale of this window's top-level window.
+  DpiScale LayoutScale() const { return LayoutScaleOf(hwnd_); }
+  static DpiScale LayoutScaleOf(HWND hwnd);
+  // The child's rectangle in 96-DPI pixels as created; false for a window made otherwise.
+  bool HasDesignRect() const { return hasDesignRect_; }
+  const RECT& DesignRect() const { return designRect_; }
+  // Moves this child to `rect96` (96-DPI pixels) mapped by its layout scale.
+  void MoveToDesignRect(const RECT& rect96, bool repaint = true);
+  // Takes a new layout scale for this top-level window and every window below it: each child
+  // made through the framework moves to its mapped rectangle, then every window object below
+  // (and this one) hears OnLayoutScaleChanged, children before their parents.
+  void ChangeLayoutScale(DpiScale scale);
 
   int ControlId() const { return GetDlgCtrlID(hwnd_); }
   HWND Owner() const;  // the parent of a child, else the owner
@@ -90,6 +110,9 @@ class Window {
   virtual void OnAttached() {}
   // Called after WM_NCDESTROY, when the handle is gone.
   virtual void OnDetached() {}
+  // The window's layout scale changed and its children sit at their new places: fonts,
+  // regions and pictures of the old scale are made again.
+  virtual void OnLayoutScaleChanged() {}
 
   // The platform's behaviour for the message being handled (the subclassed control's own
   // procedure, or the default window procedure).
@@ -111,6 +134,9 @@ class Window {
   LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);
 
   WNDPROC previousProc_ = nullptr;
+  DpiScale layoutScale_;
+  RECT designRect_{};
+  bool hasDesignRect_ = false;
 };
 
 // The text of a window of this process.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/version.h"
 #include "res/resource_ids.h"
@@ -136,6 +137,7 @@ TEST(T7MouseLightingPicture, ColourStripIsAFullHueSweep) {
 struct IconCase {
   const char* name;
   int id;
+  std::vector<int> sizes;  // smallest first
 };
 
 class T7MouseIcon : public testing::TestWithParam<IconCase> {};
@@ -147,9 +149,18 @@ TEST_P(T7MouseIcon, HoldsTheSmallAndLargeSizesAndEachDecodes) {
   EXPECT_NE(std::find(facts.sizes.begin(), facts.sizes.end(), 32), facts.sizes.end());
 }
 
+// The small icon sizes of 100, 125, 150, 175 and 200 % (the tray and the tray menu ask for
+// them on scaled displays), and the application icon's large ones.
+TEST_P(T7MouseIcon, HoldsTheSizeOfEveryDisplayScale) {
+  std::vector<int> sizes = LoadIconFacts(GetParam().id).sizes;
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, GetParam().sizes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Resources, T7MouseIcon,
-                         testing::Values(IconCase{"app", IDI_T7_APP}, IconCase{"tray_exit", IDI_T7_TRAY_EXIT},
-                                         IconCase{"tray_config", IDI_T7_TRAY_CONFIG}),
+                         testing::Values(IconCase{"app", IDI_T7_APP, {16, 20, 24, 28, 32, 40, 48, 64}},
+                                         IconCase{"tray_exit", IDI_T7_TRAY_EXIT, {16, 20, 24, 28, 32}},
+                                         IconCase{"tray_config", IDI_T7_TRAY_CONFIG, {16, 20, 24, 28, 32}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DialogCase {
