@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/language.h"
+#include "win/dpi_win.h"
 #include "win/gdi_win.h"
 
 namespace {
@@ -143,13 +144,38 @@ std::u16string SourceFile(const char* relative) {
   return std::u16string(path.begin(), path.end());
 }
 
+// The dialogs' texts at 144 DPI: the rectangles above mapped to that scale (each edge on its
+// own), in the fonts made for it. A caption runs from 12 pixels inside its button's left edge to
+// 8 inside its right one.
+constexpr int Caption144(int left, int right) { return right - left - 20; }
+
+const Place kDialogPlaces144[] = {
+    {"str_tips", "information heading", 150 - 15, 0},
+    {"str_ok", "information OK", Caption144(360, 459), 0},
+    {"str_ok", "information OK of two", Caption144(267, 366), 0},
+    {"str_cancel", "information Cancel", Caption144(368, 467), 0},
+    {"str_msg1", "information message", 458 - 135, 191 - 110},
+    {"str_msg4", "information message", 458 - 135, 191 - 110},
+    {"str_msg6", "information message", 458 - 135, 191 - 110},
+    {"str_msg7", "information message", 458 - 135, 191 - 110},
+    {"str_resetinfo", "information message", 458 - 135, 191 - 110},
+    {"str_macro_msg8", "information message", 458 - 135, 191 - 110},
+    {"str_path_too_long", "information message", 458 - 135, 191 - 110},
+    {"str_probar_msg1", "progress text", 518 - 53, 90 - 30, Face::Small8pt},
+    {"str_combo_title", "combination heading", 210 - 17, 0},
+    {"str_combo_tips", "combination hint", 480 - 227, 0},
+    {"str_ok", "combination OK", Caption144(390, 489), 0},
+    {"str_macro_list", "macro manager heading", 150 - 15, 0},
+    {"str_ok", "macro manager OK", Caption144(245, 344), 0},
+};
+
 class Measure {
  public:
-  Measure() : dc_(CreateCompatibleDC(nullptr)) {
-    light_ = t7::win::MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
-    medium_ = t7::win::MakeFont(14, FW_MEDIUM, L"MS Shell Dlg");
-    small_ = t7::win::MakeFont(-MulDiv(8, GetDeviceCaps(dc_, LOGPIXELSY), 72), FW_NORMAL,
-                               L"Microsoft Sans Serif");
+  explicit Measure(t7::win::DpiScale scale = {}) : dc_(CreateCompatibleDC(nullptr)) {
+    light_ = scale.MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
+    medium_ = scale.MakeFont(14, FW_MEDIUM, L"MS Shell Dlg");
+    const int dpi = scale.IsDesign() ? GetDeviceCaps(dc_, LOGPIXELSY) : scale.Dpi();
+    small_ = t7::win::MakeFont(-MulDiv(8, dpi, 72), FW_NORMAL, L"Microsoft Sans Serif");
   }
   ~Measure() { DeleteDC(dc_); }
 
@@ -192,6 +218,21 @@ std::pair<double, double> EdgesAt(const std::vector<POINT>& points, double y) {
   return {left, right};
 }
 
+template <size_t N>
+void ExpectPlacesFit(Measure& measure, const Place (&places)[N]) {
+  for (const Place& place : places) {
+    std::wstring text = Text(place.key);
+    if (place.height == 0) {
+      SIZE size = measure.Line(text, place.face);
+      EXPECT_LE(size.cx, place.width) << place.key << " in the " << place.where;
+    } else {
+      SIZE size = measure.Wrapped(text, place.width, place.face);
+      EXPECT_LE(size.cx, place.width) << place.key << " in the " << place.where;
+      EXPECT_LE(size.cy, place.height) << place.key << " in the " << place.where;
+    }
+  }
+}
+
 class LanguageFile : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -214,23 +255,22 @@ TEST_P(LanguageFile, EveryDrawnTextFitsItsRectangle) {
   // has; without one each would measure as a narrow empty box and pass for short.
   ASSERT_GE(measure_.Line(L"\u5b8f", Face::Light14).cx, 11) << "no CJK font linked in the prefix";
 
-  for (const Place& place : kPlaces) {
-    std::wstring text = Text(place.key);
-    if (place.height == 0) {
-      SIZE size = measure_.Line(text, place.face);
-      EXPECT_LE(size.cx, place.width) << place.key << " in the " << place.where;
-    } else {
-      SIZE size = measure_.Wrapped(text, place.width, place.face);
-      EXPECT_LE(size.cx, place.width) << place.key << " in the " << place.where;
-      EXPECT_LE(size.cy, place.height) << place.key << " in the " << place.where;
-    }
-  }
+  ExpectPlacesFit(measure_, kPlaces);
   for (const char* key : kFunctionNames)
     EXPECT_LE(measure_.Line(Text(key), Face::Light14).cx, kFunctionButton)
         << key << " on a function button";
   int trayText = 75 + GetSystemMetrics(SM_CXMENUCHECK) - 1 - 33;
   for (const char* key : kTrayEntries)
     EXPECT_LE(measure_.Line(Text(key), Face::Medium14).cx, trayText) << key << " in the tray menu";
+}
+
+TEST_P(LanguageFile, DialogAndTrayMenuTextsFitTheirRectanglesAt144Dpi) {
+  Measure at144(t7::win::DpiScale(144));
+  ExpectPlacesFit(at144, kDialogPlaces144);
+  // The tray menu's entries ask for 113 pixels at 144 DPI; the text starts 50 pixels in.
+  int trayText = 113 + GetSystemMetrics(SM_CXMENUCHECK) - 1 - 50;
+  for (const char* key : kTrayEntries)
+    EXPECT_LE(at144.Line(Text(key), Face::Medium14).cx, trayText) << key << " in the tray menu";
 }
 
 TEST_P(LanguageFile, ProfileNamesStayInsideTheirButtons) {
