@@ -562,8 +562,9 @@ void CT9MouseDlg::ShowTrayMenu() {
 }
 
 void CT9MouseDlg::AddTrayIcon() {
-  trayEverAdded_ = tray_.Add(hwnd_, WM_TRAY_CALLBACK, smallIcon_, LangText(u"str_program_title"),
-                             LangText(u"str_program_title"));
+  // The taskbar lies on the primary monitor, whose DPI is the system's.
+  trayEverAdded_ = tray_.Add(hwnd_, WM_TRAY_CALLBACK, kApplicationIcon, win::DpiScale::ForSystem(),
+                             LangText(u"str_program_title"), LangText(u"str_program_title"));
   if (trayEverAdded_) return;
   SetTimer(TIMER_TRAY_RETRY, kTrayRetryPeriodMs);
 }
