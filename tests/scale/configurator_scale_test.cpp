@@ -607,30 +607,28 @@ const Row kBareBackground[] = {
     {"under the profile buttons", {{162, 472, 358, 498}, {202, 590, 448, 623}, {242, 707, 538, 748}, {322, 942, 718, 998}}},
 };
 
-TEST_F(ConfiguratorAtScale, TheBackgroundIsTheGeneratorsPictureForTheScale) {
-  // At 96 the bitmap itself; at 192 the generator's 200 % picture pixel for pixel; at 120
-  // and 144 that picture brought down to the window's size by the test's own area average,
-  // which a good resampling filter stays close to (but not equal to: the program's filter is
-  // bicubic): every channel within 24 on 99 % of the pixels and the mean within 3.
-  const SIZE scaled[4] = {{822, 544}, {1028, 680}, {1233, 816}, {1644, 1088}};
-  Pixels reference;
-  if (column_ == 0) {
-    reference = ProgramPicture(130);
-  } else {
-    Pixels twice = ReadPng(SourcePath("skins/bitmaps200/main_normal.png"));
-    ASSERT_EQ(1644, twice.width);
-    ASSERT_EQ(1088, twice.height);
-    reference = column_ == 3 ? twice : AreaAverage(twice, scaled[column_].cx, scaled[column_].cy);
-  }
-  ASSERT_EQ(scaled[column_].cx, reference.width);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(P().mouse_) != 0; }, kWait));
-  PointerToScreen({0, 0});  // no button shows its hover look
-  const bool exact = column_ == 0 || column_ == 3;
-  for (const Row& row : kBareBackground) {
-    const RECT& r = row.at[column_];
+// The window's pixels over its bare places are the generator's picture `name` for the scale.
+// At 96 the bitmap itself; at 192 the 200 % picture pixel for pixel; at 120 and 144 that
+// picture brought down to the window's size by the test's own area average, which a good
+// resampling filter stays close to but not equal to (the program's filter is bicubic): every
+// channel within 24 on 99 % of the pixels and the mean within 3. (Wine's GDI+ high-quality
+// bicubic differs from the area average by more than 24 on at most 0.7 % of the pixels of the
+// window pictures, with means up to 1.3.)
+void ExpectShowsPicture(HWND window, const char* name, SIZE scaled, const Row* bare, size_t count,
+                        int column) {
+  const std::string file = column == 0 ? std::string("skins/bitmaps/") + name + ".bmp"
+                                       : std::string("skins/bitmaps200/") + name + ".png";
+  Pixels reference = ReadPng(SourcePath(file.c_str()));
+  ASSERT_GT(reference.width, 0) << file;
+  if (column == 1 || column == 2) reference = AreaAverage(reference, scaled.cx, scaled.cy);
+  ASSERT_EQ(scaled.cx, reference.width) << file;
+  ASSERT_EQ(scaled.cy, reference.height) << file;
+  const bool exact = column == 0 || column == 3;
+  for (size_t i = 0; i < count; ++i) {
+    const RECT& r = bare[i].at[column];
     std::string report;
     const bool same = WaitUntil([&] {
-      Pixels shown = ScreenPixels(main_, r);
+      Pixels shown = ScreenPixels(window, r);
       int off = 0, worst = 0;
       double total = 0;
       for (int y = 0; y < shown.height; ++y) {
@@ -649,8 +647,35 @@ TEST_F(ConfiguratorAtScale, TheBackgroundIsTheGeneratorsPictureForTheScale) {
                std::to_string(total / n) + ", worst " + std::to_string(worst);
       return exact ? off == 0 : off * 100 <= n && total <= 3.0 * n;
     }, 5000);
-    EXPECT_TRUE(same) << row.name << " at " << Text(r) << ": " << report;
+    EXPECT_TRUE(same) << name << ", " << bare[i].name << " at " << Text(r) << ": " << report;
   }
+}
+template <size_t N>
+void ExpectShowsPicture(HWND window, const char* name, const Row& size, const Row (&bare)[N],
+                        int column) {
+  ExpectShowsPicture(window, name, SIZE{size.at[column].right, size.at[column].bottom}, bare, N,
+                     column);
+}
+
+// Bare places (nothing drawn on the picture there) of the secondary windows, each taken 2
+// pixels in from its scaled edges.
+const Row kComboDialogBare[] = {
+    {"title band right of the heading", {{152, 6, 308, 24}, {190, 7, 386, 31}, {227, 8, 463, 37}, {302, 10, 618, 50}}},
+};
+const Row kInformationDialogBare[] = {
+    {"title band", {{112, 6, 288, 24}, {140, 7, 361, 31}, {167, 8, 433, 37}, {222, 10, 578, 50}}},
+    {"left of the buttons", {{12, 132, 168, 153}, {15, 165, 211, 192}, {17, 197, 253, 231}, {22, 262, 338, 308}}},
+};
+const Row kMacroManagerBare[] = {
+    {"title band", {{112, 6, 203, 24}, {140, 7, 254, 31}, {167, 8, 306, 37}, {222, 10, 408, 50}}},
+    {"left of OK", {{10, 228, 153, 250}, {12, 285, 192, 313}, {14, 341, 231, 376}, {18, 454, 308, 502}}},
+};
+
+TEST_F(ConfiguratorAtScale, TheBackgroundIsTheGeneratorsPictureForTheScale) {
+  const Row size = {"window", {{0, 0, 822, 544}, {0, 0, 1028, 680}, {0, 0, 1233, 816}, {0, 0, 1644, 1088}}};
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(P().mouse_) != 0; }, kWait));
+  PointerToScreen({0, 0});  // no button shows its hover look
+  ExpectShowsPicture(main_, "main_normal", size, kBareBackground, column_);
   Screenshot(main_, L"configurator_at_" + std::to_wstring(kDpis[column_]));
 }
 
@@ -669,6 +694,8 @@ TEST_F(ConfiguratorAtScale, AFunctionButtonOpensTheMenuWhoseRowsLeadToTheKeyComb
   ASSERT_NE(combo, nullptr) << "the key-combination row did not open its dialog";
   EXPECT_TRUE(WaitForWindowGone(L"Corvel menu", kWait));
   ExpectWindowAt(combo, kComboDialog, column_, "key-combination dialog");
+  PointerToScreen({0, 0});
+  ExpectShowsPicture(combo, "combo_dialog_normal", kComboDialog[0], kComboDialogBare, column_);
   ClickIn(combo, Middle(At(kComboDialog, "close", column_)));
   EXPECT_TRUE(WaitForWindowGone(kComboTitle, kWait)) << "its close button did not close it";
 }
@@ -687,6 +714,8 @@ TEST_F(ConfiguratorAtScale, TheMacroGroupsLastRowOpensTheMacroManager) {
   HWND manager = WaitForWindow(kManagerTitle, kWait, true, P().app_.Id());
   ASSERT_NE(manager, nullptr) << "the last row did not open the macro manager";
   ExpectWindowAt(manager, kMacroManager, column_, "macro manager");
+  PointerToScreen({0, 0});
+  ExpectShowsPicture(manager, "macro_manager_normal", kMacroManager[0], kMacroManagerBare, column_);
   ClickIn(manager, Middle(At(kMacroManager, "close", column_)));
   EXPECT_TRUE(WaitForWindowGone(kManagerTitle, kWait)) << "its close button did not close it";
 }
@@ -717,6 +746,8 @@ TEST_F(ConfiguratorAtScale, ResetAsksInTheInformationDialogAndItsCancelSendsNoth
   HWND info = WaitForWindow(kInfoTitle, kWait, true, P().app_.Id());
   ASSERT_NE(info, nullptr) << "Reset did not ask";
   ExpectWindowAt(info, kInformationDialog, column_, "information dialog");
+  PointerToScreen({0, 0});
+  ExpectShowsPicture(info, "info_two_normal", kInformationDialog[0], kInformationDialogBare, column_);
   ClickIn(info, Middle(At(kInformationDialog, "cancel", column_)));
   EXPECT_TRUE(WaitForWindowGone(kInfoTitle, kWait)) << "Cancel did not close it";
   EXPECT_FALSE(RateCommandSeen());
