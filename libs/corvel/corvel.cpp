@@ -15,6 +15,11 @@
 // Windows: class "CorvelMenu", the top-level popup titled "Corvel menu" and the submenu
 // "Corvel submenu". Each has a one-pixel frame in the accent colour, then its rows of one
 // item height each, in the order of the item array.
+//
+// The menu is drawn at the layout scale of the owner's top-level window (the DPI of the
+// owner's monitor when the owner is not one of the framework's windows): the item height, the
+// frame, the insets and the font are given here and by the caller in 96-DPI pixels and mapped
+// by that scale, and the item pictures come from the skin files at the scale.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +27,8 @@
 #include "libs/library_api.h"
 #include "win/gdi_win.h"
 #include "win/gdiplus_win.h"
+#include "win/skin_file_win.h"
+#include "win/window_win.h"
 
 namespace {
 
@@ -34,12 +41,14 @@ constexpr uint32_t kTopLevel = 255;
 constexpr UINT WM_CORVEL_CLOSE = WM_APP + 0x31;
 constexpr UINT WM_CORVEL_KEY = WM_APP + 0x32;
 
+// In 96-DPI pixels.
 constexpr int kFrame = 1;           // frame around each popup, in the accent colour
 constexpr int kDefaultWidth = 180;  // item width when no picture gives one
 constexpr int kTextLeft = 14;       // text inset from the item's left edge
 constexpr int kTextRight = 28;      // room on the right for the submenu arrow
 constexpr int kLeftCap = 8;         // picture columns kept unstretched at each end, so the
 constexpr int kRightCap = 24;       // edge highlight and the submenu arrow keep their shape
+constexpr int kDefaultItemHeight = 26;
 constexpr COLORREF kFlatSurface = RGB(16, 18, 21);
 constexpr COLORREF kFlatSeparator = RGB(8, 9, 11);
 
@@ -90,7 +99,9 @@ void Fill(HDC dc, const RECT& r, COLORREF colour) {
 }
 
 // The picture stretched to the item: the middle columns stretch, the ends keep their width.
-void DrawStretched(Gdiplus::Graphics& g, Gdiplus::Bitmap* picture, const RECT& r) {
+void DrawStretched(Gdiplus::Graphics& g, Gdiplus::Bitmap* picture, const RECT& r,
+                   win::DpiScale scale) {
+  const int leftCap = scale.Px(kLeftCap), rightCap = scale.Px(kRightCap);
   int pw = static_cast<int>(picture->GetWidth()), ph = static_cast<int>(picture->GetHeight());
   int w = r.right - r.left, h = r.bottom - r.top;
   Gdiplus::ImageAttributes attributes;
@@ -99,31 +110,31 @@ void DrawStretched(Gdiplus::Graphics& g, Gdiplus::Bitmap* picture, const RECT& r
     g.DrawImage(picture, Gdiplus::Rect(r.left + dx, r.top, dw, h), sx, 0, sw, ph,
                 Gdiplus::UnitPixel, &attributes);
   };
-  if (w > pw && pw > kLeftCap + kRightCap) {
-    part(0, kLeftCap, 0, kLeftCap);
-    part(kLeftCap, w - kLeftCap - kRightCap, kLeftCap, pw - kLeftCap - kRightCap);
-    part(w - kRightCap, kRightCap, pw - kRightCap, kRightCap);
+  if (w > pw && pw > leftCap + rightCap) {
+    part(0, leftCap, 0, leftCap);
+    part(leftCap, w - leftCap - rightCap, leftCap, pw - leftCap - rightCap);
+    part(w - rightCap, rightCap, pw - rightCap, rightCap);
   } else {
     part(0, w, 0, pw);
   }
 }
 
 // The plain item drawn when its picture is missing: a dark bar, lit with the accent.
-void DrawFlat(HDC dc, const RECT& r, Look look, COLORREF accent) {
+void DrawFlat(HDC dc, const RECT& r, Look look, COLORREF accent, win::DpiScale scale) {
   COLORREF surface = look == kPressed ? accent
                      : look == kHover ? Mix(accent, kFlatSurface, 30)
                                       : kFlatSurface;
   Fill(dc, r, surface);
-  Fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, kFlatSeparator);
+  Fill(dc, RECT{r.left, r.bottom - scale.Px(1), r.right, r.bottom}, kFlatSeparator);
   if (look == kHover || look == kPressed) {
-    Fill(dc, RECT{r.left, r.top + 3, r.left + 2, r.bottom - 3},
+    Fill(dc, RECT{r.left, r.top + scale.Px(3), r.left + scale.Px(2), r.bottom - scale.Px(3)},
          look == kPressed ? RGB(255, 255, 255) : accent);
   }
 }
 
-void DrawArrow(HDC dc, const RECT& r, COLORREF colour) {
-  int cy = (r.top + r.bottom) / 2, x = r.right - 14;
-  POINT points[] = {{x, cy - 4}, {x + 5, cy}, {x, cy + 4}};
+void DrawArrow(HDC dc, const RECT& r, COLORREF colour, win::DpiScale scale) {
+  int cy = (r.top + r.bottom) / 2, x = r.right - scale.Px(14);
+  POINT points[] = {{x, cy - scale.Px(4)}, {x + scale.Px(5), cy}, {x, cy + scale.Px(4)}};
   win::Brush brush(CreateSolidBrush(colour));
   win::Pen pen(CreatePen(PS_SOLID, 1, colour));
   win::Selection b(dc, brush.Get()), p(dc, pen.Get());
@@ -137,6 +148,15 @@ RECT WorkAreaAt(POINT p) {
   return info.rcWork;
 }
 
+// The scale of the window a menu opens for: its top-level window's layout scale, or the DPI of
+// its monitor when that is not one of the framework's windows.
+win::DpiScale ScaleOfOwner(HWND owner) {
+  if (win::Window::FromHandle(GetAncestor(owner, GA_ROOT)) != nullptr) {
+    return win::Window::LayoutScaleOf(owner);
+  }
+  return win::DpiScale::ForWindow(owner);
+}
+
 // Keeps [start, start + size) inside [low, high); a span larger than the room starts at low.
 int KeepInside(int start, int size, int low, int high) {
   if (start + size > high) start = high - size;
@@ -148,11 +168,13 @@ class Menu {
   Menu(HWND owner, int itemHeight, COLORREF text, COLORREF hoverText, COLORREF accent)
       : owner_(owner),
         root_(GetAncestor(owner, GA_ROOT)),
-        itemHeight_(itemHeight),
+        scale_(ScaleOfOwner(owner)),
+        itemHeight_(itemHeight > 0 ? scale_.Px(itemHeight) : 0),
+        frame_(scale_.Px(kFrame)),
         textColour_(text),
         hoverTextColour_(hoverText),
         accent_(accent),
-        font_(win::MakeFont(14, FW_NORMAL, L"MS Shell Dlg")) {}
+        font_(scale_.MakeFont(14, FW_NORMAL, L"MS Shell Dlg")) {}
   Menu(const Menu&) = delete;
   Menu& operator=(const Menu&) = delete;
   ~Menu();
@@ -195,7 +217,9 @@ class Menu {
 
   HWND owner_;
   HWND root_;
-  int itemHeight_;
+  win::DpiScale scale_;
+  int itemHeight_;  // at the scale, as every measure below
+  int frame_;
   COLORREF textColour_, hoverTextColour_, accent_;
   win::Font font_;
   win::Picture plain_[kLookCount];
@@ -340,7 +364,7 @@ void Menu::LoadPictures(const wchar_t* const (&paths)[2 * kLookCount]) {
   for (int i = 0; i < 2 * kLookCount; ++i) {
     win::Picture& target = i < kLookCount ? plain_[i] : withSub_[i - kLookCount];
     if (paths[i] == nullptr || paths[i][0] == 0) continue;
-    win::Picture file = win::LoadPicture(paths[i]);
+    win::Picture file = win::LoadSkinFile(paths[i], scale_);
     if (file) {
       target = win::CloneArea(file.get(), 0, 0, static_cast<int>(file->GetWidth()),
                               static_cast<int>(file->GetHeight()));
@@ -375,7 +399,7 @@ int Menu::MeasureWidth(HDC dc, const std::vector<const std::wstring*>& texts, in
   for (const std::wstring* text : texts) {
     SIZE size{};
     GetTextExtentPoint32W(dc, text->c_str(), static_cast<int>(text->size()), &size);
-    width = std::max(width, static_cast<int>(size.cx) + kTextLeft + kTextRight);
+    width = std::max(width, static_cast<int>(size.cx) + scale_.Px(kTextLeft) + scale_.Px(kTextRight));
   }
   return width;
 }
@@ -390,13 +414,16 @@ const Entry& Menu::EntryAt(int level, int row) const {
 }
 
 SIZE Menu::WindowSize(int level) const {
-  return SIZE{levels_[level].width + 2 * kFrame, RowCount(level) * itemHeight_ + 2 * kFrame};
+  return SIZE{levels_[level].width + 2 * frame_, RowCount(level) * itemHeight_ + 2 * frame_};
 }
 
 bool Menu::Show() {
   if (tops_.empty() || !IsWindow(owner_)) return false;
-  if (itemHeight_ <= 0) itemHeight_ = plain_[kNormal] ? static_cast<int>(plain_[kNormal]->GetHeight()) : 26;
-  int minimum = plain_[kNormal] ? static_cast<int>(plain_[kNormal]->GetWidth()) : kDefaultWidth;
+  if (itemHeight_ <= 0) {
+    itemHeight_ = plain_[kNormal] ? static_cast<int>(plain_[kNormal]->GetHeight())
+                                  : scale_.Px(kDefaultItemHeight);
+  }
+  int minimum = plain_[kNormal] ? static_cast<int>(plain_[kNormal]->GetWidth()) : scale_.Px(kDefaultWidth);
   if (withSub_[kNormal]) minimum = std::max(minimum, static_cast<int>(withSub_[kNormal]->GetWidth()));
   {
     win::ClientDC screen(nullptr);
@@ -430,7 +457,7 @@ void Menu::OpenSub(int row, bool selectFirst) {
     openTop_ = row;
     std::vector<const std::wstring*> texts;
     for (const Entry& child : tops_[row].children) texts.push_back(&child.text);
-    int minimum = plain_[kNormal] ? static_cast<int>(plain_[kNormal]->GetWidth()) : kDefaultWidth;
+    int minimum = plain_[kNormal] ? static_cast<int>(plain_[kNormal]->GetWidth()) : scale_.Px(kDefaultWidth);
     win::ClientDC screen(nullptr);
     sub.width = MeasureWidth(screen, texts, minimum);
     sub.pressed = -1;
@@ -465,7 +492,7 @@ Hit Menu::HitTest(POINT screen) const {
     GetWindowRect(levels_[level].window, &r);
     if (!PtInRect(&r, screen)) continue;
     Hit hit{level, -1};
-    int x = screen.x - r.left - kFrame, y = screen.y - r.top - kFrame;
+    int x = screen.x - r.left - frame_, y = screen.y - r.top - frame_;
     if (x >= 0 && x < levels_[level].width && y >= 0 && y / itemHeight_ < RowCount(level)) {
       hit.row = y / itemHeight_;
     }
@@ -613,8 +640,8 @@ void Menu::Paint(HWND window, HDC target) {
   Fill(memory, client, accent_);
   int rows = RowCount(level);
   auto rowRect = [&](int row) {
-    int top = kFrame + row * itemHeight_;
-    return RECT{kFrame, top, kFrame + levels_[level].width, top + itemHeight_};
+    int top = frame_ + row * itemHeight_;
+    return RECT{frame_, top, frame_ + levels_[level].width, top + itemHeight_};
   };
   auto pictureOf = [&](int row) -> Gdiplus::Bitmap* {
     bool branch = level == 0 && HasChildren(row);
@@ -624,7 +651,7 @@ void Menu::Paint(HWND window, HDC target) {
     Gdiplus::Graphics g(memory.Get());
     g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     for (int row = 0; row < rows; ++row) {
-      if (Gdiplus::Bitmap* picture = pictureOf(row)) DrawStretched(g, picture, rowRect(row));
+      if (Gdiplus::Bitmap* picture = pictureOf(row)) DrawStretched(g, picture, rowRect(row), scale_);
     }
   }
   win::Selection font(memory, font_.Get());
@@ -634,11 +661,11 @@ void Menu::Paint(HWND window, HDC target) {
     Look look = LookOf(level, row);
     COLORREF ink = look == kNormal ? textColour_ : hoverTextColour_;
     if (!pictureOf(row)) {
-      DrawFlat(memory, r, look, accent_);
-      if (level == 0 && HasChildren(row)) DrawArrow(memory, r, ink);
+      DrawFlat(memory, r, look, accent_, scale_);
+      if (level == 0 && HasChildren(row)) DrawArrow(memory, r, ink, scale_);
     }
     const std::wstring& text = EntryAt(level, row).text;
-    RECT textRect{r.left + kTextLeft, r.top, r.right - kTextRight, r.bottom};
+    RECT textRect{r.left + scale_.Px(kTextLeft), r.top, r.right - scale_.Px(kTextRight), r.bottom};
     SetTextColor(memory, ink);
     DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &textRect,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

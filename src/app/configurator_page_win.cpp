@@ -1,5 +1,7 @@
 #include "app/configurator_page_win.h"
 
+#include <vector>
+
 #include "app/swallowed_keys.h"
 #include "win/gdi_win.h"
 
@@ -13,10 +15,11 @@ bool ConfiguratorPage::CreateIn(HWND mainWindow, const win::SkinPicture* backdro
           WS_CLIPSIBLINGS;
   SetWindowLongW(hwnd_, GWL_STYLE, style);
   SetParent(hwnd_, mainWindow);
+  MoveToDesignRect(place_, false);
   // SetParent puts the page on top of its new siblings; below them, it leaves the parts of
   // the profile buttons that reach into its rectangle to the buttons.
-  SetWindowPos(hwnd_, HWND_BOTTOM, place_.left, place_.top, place_.right - place_.left,
-               place_.bottom - place_.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   return true;
 }
 
@@ -29,12 +32,21 @@ bool ConfiguratorPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     HDC dc = reinterpret_cast<HDC>(wParam);
     win::MemoryDC source(dc);
     win::Selection keep(source, backdrop_->Get());
-    BitBlt(dc, 0, 0, place_.right - place_.left, place_.bottom - place_.top, source,
-           place_.left, place_.top, SRCCOPY);
+    const RECT place = LayoutScale().Rect(place_);
+    BitBlt(dc, 0, 0, place.right - place.left, place.bottom - place.top, source, place.left,
+           place.top, SRCCOPY);
     result = TRUE;
     return true;
   }
   return win::Dialog::OnMessage(message, wParam, lParam, result);
+}
+
+void DrawPaintedLabelsAtScale(HDC dc, std::span<const PaintedLabel> labels, UINT format,
+                              win::DpiScale scale) {
+  if (scale.IsDesign()) return DrawPaintedLabels(dc, labels, format);
+  std::vector<PaintedLabel> placed(labels.begin(), labels.end());
+  for (PaintedLabel& label : placed) label.rect = scale.Rect(label.rect);
+  DrawPaintedLabels(dc, placed, format);
 }
 
 }  // namespace t7

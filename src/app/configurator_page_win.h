@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <span>
+
+#include "controls/painted_labels_win.h"
 #include "win/dialog_win.h"
 #include "win/skin_picture_win.h"
 
@@ -34,6 +37,8 @@ class ConfiguratorPage : public win::Dialog {
   // Lets go of the page's decoded pictures while the window is hidden; each comes back when
   // it is next drawn.
   virtual void ReleasePictures() {}
+  // The page's pictures take the window's new scale, before its controls are laid out again.
+  virtual void ScalePictures(win::DpiScale) {}
 
   bool PreTranslateMessage(MSG& message) override;
 
@@ -47,5 +52,9 @@ class ConfiguratorPage : public win::Dialog {
   RECT place_;
   const win::SkinPicture* backdrop_ = nullptr;
 };
+
+// Draws painted labels whose rectangles are given at 96 DPI at the window's layout scale.
+void DrawPaintedLabelsAtScale(HDC dc, std::span<const PaintedLabel> labels, UINT format,
+                              win::DpiScale scale);
 
 }  // namespace t7

@@ -45,6 +45,8 @@ constexpr RECT kTabRects[4] = {{46, 56, 78, 86}, {93, 56, 130, 86}, {145, 56, 17
 constexpr RECT kAutoSwitchRect = {372, 479, 390, 499};
 constexpr RECT kProgramLabelRect = {394, 500, 544, 519};
 constexpr RECT kNameBoxRect = {107, 502, 246, 515};
+// The character height of the template's font (8 points) at 96 DPI, which the name box shows.
+constexpr int kNameBoxFontHeight = -11;
 constexpr RECT kResetRect = {644, 507, 722, 542};
 constexpr RECT kApplyRect = {722, 507, 799, 542};
 
@@ -156,6 +158,8 @@ bool CT9MouseDlg::OnInitDialog() {
   // The mouse is here (start-up checked it); the driver may come up only after us.
   CarryOutHotPlugActions(hwnd_, hotPlug_.OnStartup());
 
+  SetLayoutScale(win::DpiScale::ForWindow(hwnd_));
+  ScalePictures(LayoutScale());
   SIZE size = normalPicture_.Size();
   int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
   int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
@@ -238,22 +242,54 @@ void CT9MouseDlg::CreateControls() {
   CreateBitmapButton(resetButton_, kResetRect, LangText(u"str_reset"), LangText(u"str_reset"));
   CreateBitmapButton(applyButton_, kApplyRect, LangText(u"str_apply"), LangText(u"str_apply"));
 
-  nameBox_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
-                             kNameBoxRect.left, kNameBoxRect.top,
-                             kNameBoxRect.right - kNameBoxRect.left,
-                             kNameBoxRect.bottom - kNameBoxRect.top, hwnd_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNameBoxId)),
-                             GetModuleHandleW(nullptr), nullptr);
+  nameBox_.Create(L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, kNameBoxRect, hwnd_,
+                  kNameBoxId);
   SendMessageW(nameBox_, EM_LIMITTEXT, 50, 0);
-  SendMessageW(nameBox_, WM_SETFONT, SendMessageW(hwnd_, WM_GETFONT, 0, 0), FALSE);
   nameBoxBrush_.Reset(CreateSolidBrush(kNameBoxBackground));
-  textFont_ = win::MakeFont(14, 300, L"MS Shell Dlg");
+  MakeScaledLooks();
 
   const PageContext context{folder_, profiles_, macros_, hook_, *this,
                             [this] { RelabelMacroSlots(); }};
   pages_ = {MakeMousePage(context), MakePerformancePage(context), MakeLightingPage(context),
             MakeMacroPage(context)};
   for (auto& page : pages_) page->CreateIn(hwnd_, &normalPicture_);
+}
+
+void CT9MouseDlg::MakeScaledLooks() {
+  const win::DpiScale scale = LayoutScale();
+  textFont_ = scale.MakeFont(14, 300, L"MS Shell Dlg");
+  // The template's font as the dialog made it, its height at the layout scale.
+  LOGFONTW face{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)), sizeof(face), &face);
+  face.lfHeight = scale.Px(kNameBoxFontHeight);
+  nameBoxFont_ = win::Font(CreateFontIndirectW(&face));
+  SendMessageW(nameBox_, WM_SETFONT, reinterpret_cast<WPARAM>(nameBoxFont_.Get()), TRUE);
+}
+
+void CT9MouseDlg::ScalePictures(win::DpiScale scale) {
+  for (win::SkinPicture* picture : {&normalPicture_, &hoverPicture_, &pressedPicture_}) {
+    picture->SetScale(scale);
+  }
+  for (auto& page : pages_) {
+    if (page) page->ScalePictures(scale);
+  }
+}
+
+void CT9MouseDlg::OnLayoutScaleChanged() { MakeScaledLooks(); }
+
+void CT9MouseDlg::OnDpiChanged(win::DpiScale scale, const RECT& suggested) {
+  if (scale != LayoutScale()) {
+    ScalePictures(scale);
+    ChangeLayoutScale(scale);
+  }
+  // The window keeps its picture's size; the system's rectangle tells where.
+  const SIZE size = normalPicture_.Size();
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  // A restore from the tray brings it back there, at its new size.
+  WINDOWPLACEMENT now{};
+  now.length = sizeof(now);
+  if (GetWindowPlacement(hwnd_, &now)) savedPlacement_.rcNormalPosition = now.rcNormalPosition;
 }
 
 void CT9MouseDlg::ShowPage(int page) {
@@ -584,7 +620,8 @@ void CT9MouseDlg::Paint() {
   win::Selection font(dc, textFont_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kPaintedTextColour);
-  DrawPaintedLabels(dc, kPaintedTexts, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
+  DrawPaintedLabelsAtScale(dc, kPaintedTexts, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP,
+                           LayoutScale());
 }
 
 bool CT9MouseDlg::PreTranslateMessage(MSG& message) {
@@ -668,6 +705,9 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       return true;
     case WM_HIDE_CONFIG:
       HideMainWindow();
+      return true;
+    case WM_DPICHANGED:
+      OnDpiChanged(win::DpiScale::FromDpiChanged(wParam), *reinterpret_cast<const RECT*>(lParam));
       return true;
     case WM_SHOWWINDOW:
       if (wParam == FALSE && initialised_) PostMessageW(hwnd_, WM_HIDDEN_SETTLED, 0, 0);

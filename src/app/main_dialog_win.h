@@ -61,6 +61,7 @@ class CT9MouseDlg final : public win::Dialog,
   bool PreTranslateMessage(MSG& message) override;
   void OnOK() override {}
   void OnCancel() override { Shutdown(); }
+  void OnLayoutScaleChanged() override;
 
  private:
   // ProfileWindow
@@ -103,6 +104,12 @@ class CT9MouseDlg final : public win::Dialog,
   void RelabelMacroSlots();
   void CloseSkinnedMenu();
   void Paint();
+  // The window's pictures and its pages' take `scale`.
+  void ScalePictures(win::DpiScale scale);
+  // The window moved to a monitor of another scale: laid out again there, at `suggested`.
+  void OnDpiChanged(win::DpiScale scale, const RECT& suggested);
+  // The fonts and the profile buttons' shapes at the layout scale.
+  void MakeScaledLooks();
   void CreateControls();
   void CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect, const std::wstring& text,
                           const std::wstring& tip);
@@ -142,6 +149,7 @@ class CT9MouseDlg final : public win::Dialog,
   win::SkinPicture hoverPicture_;
   win::SkinPicture pressedPicture_;
   win::Font textFont_;
+  win::Font nameBoxFont_;
   win::Brush nameBoxBrush_;
 
   CGDIBitmapBtn minimiseButton_;
@@ -152,7 +160,7 @@ class CT9MouseDlg final : public win::Dialog,
   CGDIBitmapBtn programLabel_;
   CGDIBitmapBtn resetButton_;
   CGDIBitmapBtn applyButton_;
-  HWND nameBox_ = nullptr;
+  win::Window nameBox_;
   std::array<std::unique_ptr<ConfiguratorPage>, 4> pages_;
 };
 

@@ -32,18 +32,21 @@ constexpr UINT kKeyTextFormat = 0x8135;  // the same, centred
 
 }  // namespace
 
-CComboDlg::CComboDlg(const HookLibrary& hook) : win::Dialog(kTemplate, kSize), hook_(hook) {}
+CComboDlg::CComboDlg(const HookLibrary& hook)
+    : win::Dialog(kTemplate, kSize),
+      hook_(hook),
+      normal_(kNormalPicture),
+      hover_(kHoverPicture),
+      pressed_(kPressedPicture) {}
 
 bool CComboDlg::OnInitDialog() {
   record = FunctionRecord{};
   SetWindowTextW(hwnd_, kTitle);
-  normal_ = win::LoadBitmapResource(kNormalPicture);
-  hover_ = win::LoadBitmapResource(kHoverPicture);
-  pressed_ = win::LoadBitmapResource(kPressedPicture);
-  font_ = win::MakeFont(14, 300, L"MS Shell Dlg");
-  const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - kSize.cx) / 2;
-  const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - kSize.cy) / 2;
-  SetWindowPos(hwnd_, nullptr, x, y, kSize.cx, kSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  TakeScale();
+  const SIZE size = LayoutScale().Size(kSize);
+  const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
+  const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
+  SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
   CreateButton(closeButton_, kCloseRect, nullptr);
   controls::SetAccessibleName(closeButton_.Handle(), LangText(u"str_window_close"));
@@ -65,9 +68,21 @@ bool CComboDlg::OnInitDialog() {
 
 void CComboDlg::CreateButton(CGDIBitmapBtn& button, const RECT& rect, const wchar_t* tip) {
   button.CreateButton(hwnd_, 0, rect);
-  button.CutPictures(normal_.Get(), hover_.Get(), pressed_.Get(), normal_.Get(), rect);
+  button.ReferPictures(&normal_, &hover_, &pressed_, &normal_, rect);
   if (tip) button.SetToolTip(tip);
   if (tip) controls::SetAccessibleName(button.Handle(), tip);  // its name too
+}
+
+void CComboDlg::TakeScale() {
+  const win::DpiScale scale = LayoutScale();
+  for (win::SkinPicture* picture : {&normal_, &hover_, &pressed_}) picture->SetScale(scale);
+  font_ = scale.MakeFont(14, 300, L"MS Shell Dlg");
+}
+
+void CComboDlg::OnLayoutScaleChanged() {
+  TakeScale();
+  const SIZE size = LayoutScale().Size(kSize);
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CComboDlg::ShowTicks() {
@@ -86,10 +101,12 @@ bool CComboDlg::PreTranslateMessage(MSG& message) {
 
 void CComboDlg::Paint() {
   win::PaintDC dc(hwnd_);
-  if (normal_) {
+  const win::DpiScale scale = LayoutScale();
+  if (HBITMAP picture = normal_.Get()) {
+    const SIZE size = scale.Size(kSize);
     win::MemoryDC source(dc);
-    win::Selection keep(source, normal_.Get());
-    BitBlt(dc, 0, 0, kSize.cx, kSize.cy, source, 0, 0, SRCCOPY);
+    win::Selection keep(source, picture);
+    BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
   }
   win::Selection font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
@@ -101,9 +118,10 @@ void CComboDlg::Paint() {
   };
   static const WindowsKeyboardLayout layout;
   Line lines[] = {
-      {win::Wide(LanguageText(u"str_combo_title")), kTitleRect, kTextFormat},
-      {win::Wide(LanguageText(u"str_combo_tips")), kTipsRect, kTextFormat},
-      {win::Wide(KeyComboText(keys_.Record(), false, layout)), kKeyRect, kKeyTextFormat},
+      {win::Wide(LanguageText(u"str_combo_title")), scale.Rect(kTitleRect), kTextFormat},
+      {win::Wide(LanguageText(u"str_combo_tips")), scale.Rect(kTipsRect), kTextFormat},
+      {win::Wide(KeyComboText(keys_.Record(), false, layout)), scale.Rect(kKeyRect),
+       kKeyTextFormat},
   };
   for (Line& line : lines) DrawTextW(dc, line.text.c_str(), -1, &line.rect, line.format);
 }
@@ -117,16 +135,26 @@ bool CComboDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     case WM_ERASEBKGND:
       result = TRUE;
       return true;
-    case WM_HOOK_KEY:
+    case WM_HOOK_KEY: {
       if (!hook_.ListeningFor(hwnd_)) return true;  // posted just before forwarding went off
       keys_.OnHookKey(static_cast<uint8_t>(wParam));
       ShowTicks();
-      InvalidateRect(hwnd_, &kKeyRect, FALSE);
+      const RECT keyRect = LayoutScale().Rect(kKeyRect);
+      InvalidateRect(hwnd_, &keyRect, FALSE);
       return true;
+    }
     case WM_LBUTTONDOWN:
       ReleaseCapture();
       SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
       return true;
+    case WM_DPICHANGED: {
+      // Dragged to a display of another scale: laid out at its scale where the system puts it.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      ChangeLayoutScale(win::DpiScale::FromDpiChanged(wParam));
+      SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return true;
+    }
     case WM_CLOSE:
       Finish(false);
       return true;

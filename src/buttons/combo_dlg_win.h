@@ -10,6 +10,7 @@
 #include "controls/gdi_bitmap_btn_win.h"
 #include "win/dialog_win.h"
 #include "win/gdi_win.h"
+#include "win/skin_picture_win.h"
 
 namespace t7 {
 
@@ -30,18 +31,21 @@ class CComboDlg : public win::Dialog {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   void OnOK() override {}
   void OnCancel() override {}
+  void OnLayoutScaleChanged() override;
 
  private:
   void CreateButton(CGDIBitmapBtn& button, const RECT& rect, const wchar_t* tip);
   void ShowTicks();
   void Finish(bool confirmed);
   void Paint();
+  // The window's size and the pictures and font of its layout scale.
+  void TakeScale();
 
   const HookLibrary& hook_;
   ComboKeys keys_;
-  win::Bitmap normal_;
-  win::Bitmap hover_;
-  win::Bitmap pressed_;
+  win::SkinPicture normal_;
+  win::SkinPicture hover_;
+  win::SkinPicture pressed_;
   win::Font font_;
   CGDIBitmapBtn closeButton_;
   CGDIBitmapBtn okButton_;

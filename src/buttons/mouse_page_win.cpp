@@ -88,9 +88,14 @@ void CButtonDlg::ReleasePictures() {
   for (win::SkinPicture* picture : {&normal_, &hover_, &pressed_}) picture->Release();
 }
 
+void CButtonDlg::ScalePictures(win::DpiScale scale) {
+  for (win::SkinPicture* picture : {&normal_, &hover_, &pressed_}) picture->SetScale(scale);
+}
+
 bool CButtonDlg::OnInitDialog() {
-  SetWindowPos(hwnd_, nullptr, 0, 0, kPageSize.cx, kPageSize.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ScalePictures(LayoutScale());
+  const SIZE size = LayoutScale().Size(kPageSize);
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (size_t i = 0; i < kSlotCount; ++i) {
     CGDIBitmapBtn& button = functionButtons_[i];
     button.normalTextColour = RGB(83, 97, 103);
@@ -197,7 +202,8 @@ void CButtonDlg::Paint(HDC dc) {
   if (!normal_.Exists()) return;
   win::MemoryDC source(dc);
   win::Selection keep(source, normal_.Get());
-  BitBlt(dc, 0, 0, kPageSize.cx, kPageSize.cy, source, 0, 0, SRCCOPY);
+  const SIZE size = LayoutScale().Size(kPageSize);
+  BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
 }
 
 bool CButtonDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

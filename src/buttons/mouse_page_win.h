@@ -30,6 +30,7 @@ class CButtonDlg final : public ConfiguratorPage {
   bool Busy() const override { return busy_; }
   void RelabelMacroSlots() override { RefreshFromProfile(); }
   void ReleasePictures() override;
+  void ScalePictures(win::DpiScale scale) override;
 
  protected:
   bool OnInitDialog() override;

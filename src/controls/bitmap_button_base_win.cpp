@@ -7,13 +7,14 @@ namespace t7::controls {
 void BitmapButtonBase::CutPictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP fourth,
                                    const RECT& rect) {
   win::ClientDC dc(hwnd_);
-  int width = rect.right - rect.left;
-  int height = rect.bottom - rect.top;
+  const RECT area = LayoutScale().Rect(rect);
+  int width = area.right - area.left;
+  int height = area.bottom - area.top;
   std::pair<HBITMAP, Look*> slots[] = {
       {normal, &normal_}, {hover, &hover_}, {pressed, &pressed_}, {fourth, &fourth_}};
   for (auto& [source, slot] : slots) {
     if (source == nullptr) continue;
-    slot->copy = win::CutBitmap(dc, source, rect.left, rect.top, width, height);
+    slot->copy = win::CutBitmap(dc, source, area.left, area.top, width, height);
     slot->shared = {};
   }
   ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
@@ -64,7 +65,7 @@ void BitmapButtonBase::DrawItem(const DRAWITEMSTRUCT& item) {
   SIZE extent{};
   GetTextExtentPoint32W(composeDC, caption.c_str(), static_cast<int>(caption.size()), &extent);
   Rect text = BitmapButtonCaptionRect(GivenCaptionRect(), Rect{0, 0, width, height}, extent.cy,
-                                      paint.textColour == pressedTextColour);
+                                      paint.textColour == pressedTextColour, LayoutScale().Dpi());
   RECT textRect{text.left, text.top, text.right, text.bottom};
   DrawTextW(composeDC, caption.c_str(), static_cast<int>(caption.size()), &textRect,
             DT_CENTER | DT_WORDBREAK | DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS);

@@ -17,7 +17,8 @@ namespace t7::controls {
 class BitmapButtonBase : public HoverButton {
  public:
   // For each source that holds a bitmap, the slot's picture becomes the area `rect` of it
-  // (the button's rectangle in the source pictures); a null source keeps the slot's picture.
+  // (the button's rectangle in the source pictures, 96-DPI pixels; the sources are pictures
+  // at the button's layout scale); a null source keeps the slot's picture.
   // Then the button loses WS_BORDER and WS_TABSTOP.
   void CutPictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP fourth,
                    const RECT& rect);

@@ -14,16 +14,31 @@ bool CBitmapEdit::CreateEdit(HWND owner, int controlId, const RECT& rect, DWORD 
 
 void CBitmapEdit::OnAttached() {
   SendMessageW(hwnd_, EM_LIMITTEXT, 256, 0);
-  font = win::MakeFont(fontHeight, FW_MEDIUM, nullptr);
+  MakeFont();
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
   ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CBitmapEdit::MakeFont() { font = LayoutScale().MakeFont(fontHeight, FW_MEDIUM, nullptr); }
+
+void CBitmapEdit::OnLayoutScaleChanged() {
+  // The font of the new scale replaces the old one only once the edit uses it; the text, the
+  // selection and the caret stay, as the edit is the same window. The edit takes its margins
+  // from the font.
+  win::Font old = std::move(font);
+  MakeFont();
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+  ReleaseBackground();
+  Invalidate(true);
+}
+
 void CBitmapEdit::SetBackground(Gdiplus::Bitmap* source, int x, int y, int width, int height) {
   backgroundSource = {};
-  backgroundPicture = win::CloneArea(source, x, y, width, height);
+  const RECT area = LayoutScale().Rect(x, y, x + width, y + height);
+  backgroundPicture = win::CloneArea(source, area.left, area.top, area.right - area.left,
+                                     area.bottom - area.top);
   MakeBrush();
   if (hwnd_ != nullptr) Invalidate(true);
 }

@@ -17,9 +17,11 @@ inline constexpr UINT kEditChangedMessage = 0x802;
 
 class CBitmapEdit : public win::Window {
  public:
-  // Creates the edit as a visible child of `owner` at `rect` with the extra edit styles.
+  // Creates the edit as a visible child of `owner` at `rect` with the extra edit styles. Its
+  // rectangle, font height and background area are 96-DPI pixels, used at the layout scale.
   bool CreateEdit(HWND owner, int controlId, const RECT& rect, DWORD editStyle = 0);
-  // The background becomes the area (x, y, width, height) of `source`.
+  // The background becomes the area (x, y, width, height) of `source`, a picture at the
+  // edit's layout scale.
   void SetBackground(Gdiplus::Bitmap* source, int x, int y, int width, int height);
   // The same background taken from a piece of a skin picture when the edit is first drawn.
   void SetBackground(const win::PictureArea& source);
@@ -36,12 +38,14 @@ class CBitmapEdit : public win::Window {
 
  protected:
   void OnAttached() override;
+  void OnLayoutScaleChanged() override;
   bool OnReflected(win::Reflection kind, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT& result) override;
 
  private:
   void OnTextChanged();
   void MakeBrush();
+  void MakeFont();
 };
 
 }  // namespace t7

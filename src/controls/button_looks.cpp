@@ -9,13 +9,18 @@ ButtonLook ChooseBitmapButtonLook(const BitmapButtonState& state) {
 }
 
 Rect BitmapButtonCaptionRect(const Rect* captionRect, const Rect& client, int textHeight,
-                             bool inPressedColour) {
+                             bool inPressedColour, int dpi) {
+  auto px = [dpi](int pixels96) { return ScaleForDpi(pixels96, dpi); };
   Rect text = captionRect != nullptr
-                  ? Rect{captionRect->left + 5, captionRect->top, captionRect->right - 5,
-                         captionRect->bottom}
-                  : Rect{client.left + 8, client.Height() / 2 - textHeight / 2, client.right - 5,
+                  ? ScaleRectForDpi(Rect{captionRect->left + 5, captionRect->top, captionRect->right - 5,
+                                         captionRect->bottom},
+                                    dpi)
+                  : Rect{client.left + px(8), client.Height() / 2 - textHeight / 2, client.right - px(5),
                          client.bottom};
-  if (inPressedColour) text = Rect{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1};
+  if (inPressedColour) {
+    const int shift = px(1);
+    text = Rect{text.left + shift, text.top + shift, text.right + shift, text.bottom + shift};
+  }
   return text;
 }
 

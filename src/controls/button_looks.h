@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/dpi_scale.h"
+
 namespace t7::controls {
 
 struct Rect {
@@ -41,9 +43,11 @@ ButtonLook ChooseBitmapButtonLook(const BitmapButtonState& state);
 
 // The caption's rectangle: the given caption rectangle narrowed by 5 on both sides, or the
 // client width from 8 to right - 5, vertically centred on a text of height `textHeight`.
-// A caption drawn in the pressed text colour moves one pixel right and down.
+// A caption drawn in the pressed text colour moves one pixel right and down. The caption
+// rectangle and the margins are 96-DPI pixels, mapped to `dpi`; the client and the text
+// height are the button's own pixels.
 Rect BitmapButtonCaptionRect(const Rect* captionRect, const Rect& client, int textHeight,
-                             bool inPressedColour);
+                             bool inPressedColour, int dpi = kDesignDpi);
 
 // Where a shaped button writes its caption of `characters` characters around `centre`.
 Point IrrButtonCaptionOrigin(Point centre, int characters);

@@ -1,5 +1,7 @@
 #include "controls/color_btn_win.h"
 
+#include <algorithm>
+
 #include "controls/button_looks.h"
 #include "win/gdiplus_win.h"
 
@@ -25,13 +27,13 @@ void CColorBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     if (border) {
       uint32_t argb = controls::ColorButtonFrameColour(
           selected, (item.itemState & ODS_SELECTED) != 0, hover);
-      Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)), 1.0f);
-      int right = width - 1;
-      int bottom = height - 1;
-      graphics.DrawLine(&pen, 0, 0, 0, bottom);
-      graphics.DrawLine(&pen, 0, bottom, right, bottom);
-      graphics.DrawLine(&pen, right, bottom, right, 0);
-      graphics.DrawLine(&pen, right, 0, 0, 0);
+      // A frame one pixel wide at 96 DPI, inside the button's edges.
+      Gdiplus::SolidBrush frame(Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)));
+      const int line = std::max(1, LayoutScale().Px(1));
+      graphics.FillRectangle(&frame, 0, 0, line, height);
+      graphics.FillRectangle(&frame, width - line, 0, line, height);
+      graphics.FillRectangle(&frame, 0, 0, width, line);
+      graphics.FillRectangle(&frame, 0, height - line, width, line);
     }
   }
   BitBlt(item.hDC, 0, 0, width, height, memory, 0, 0, SRCCOPY);

@@ -23,6 +23,7 @@ class CColorBtn : public controls::HoverButton {
 
  protected:
   void DrawItem(const DRAWITEMSTRUCT& item) override;
+  void OnLayoutScaleChanged() override { toolTip_.FitTool(hwnd_); }
 
  private:
   controls::ButtonToolTip toolTip_;

@@ -19,13 +19,14 @@ bool CGDIBitmapBtn::PreTranslateMessage(MSG& message) {
 void CGDIBitmapBtn::SetAlternativePictures(HBITMAP normalSource, HBITMAP pressedSource,
                                            const RECT& rect) {
   win::ClientDC dc(hwnd_);
-  int width = rect.right - rect.left;
-  int height = rect.bottom - rect.top;
+  const RECT area = LayoutScale().Rect(rect);
+  int width = area.right - area.left;
+  int height = area.bottom - area.top;
   if (normalSource != nullptr) {
-    alternativeNormal_ = win::CutBitmap(dc, normalSource, rect.left, rect.top, width, height);
+    alternativeNormal_ = win::CutBitmap(dc, normalSource, area.left, area.top, width, height);
   }
   if (pressedSource != nullptr) {
-    alternativePressed_ = win::CutBitmap(dc, pressedSource, rect.left, rect.top, width, height);
+    alternativePressed_ = win::CutBitmap(dc, pressedSource, area.left, area.top, width, height);
   }
 }
 
@@ -71,8 +72,10 @@ CGDIBitmapBtn::Paint CGDIBitmapBtn::ChoosePaint(UINT itemState) const {
 }
 
 win::Font CGDIBitmapBtn::CaptionFont() const {
-  return win::MakeFont(largeCaption ? 20 : 14, FW_LIGHT, L"MS Shell Dlg");
+  return LayoutScale().MakeFont(largeCaption ? 20 : 14, FW_LIGHT, L"MS Shell Dlg");
 }
+
+void CGDIBitmapBtn::OnLayoutScaleChanged() { toolTip_.FitTool(hwnd_); }
 
 const controls::Rect* CGDIBitmapBtn::GivenCaptionRect() const {
   return captionRectGiven ? &captionRect : nullptr;

@@ -16,8 +16,8 @@ class CGDIBitmapBtn : public controls::BitmapButtonBase {
   void SetToolTip(const std::wstring& text);
   bool PreTranslateMessage(MSG& message) override;
 
-  // Alternative pictures the owner puts in (cut from its pictures like the others); the
-  // button owns them.
+  // Alternative pictures the owner puts in (cut from its pictures like the others, `rect` in
+  // 96-DPI pixels); the button owns them.
   void SetAlternativePictures(HBITMAP normalSource, HBITMAP pressedSource, const RECT& rect);
 
   bool twoStateMode = false;
@@ -25,7 +25,7 @@ class CGDIBitmapBtn : public controls::BitmapButtonBase {
   bool flipOnPress = false;
   bool hoverLookEnabled = true;
   bool captionRectGiven = false;
-  controls::Rect captionRect;
+  controls::Rect captionRect;  // in the button, 96-DPI pixels
   bool useAlternativeNormal = false;
   bool useAlternativePressed = false;
   bool largeCaption = false;
@@ -37,6 +37,7 @@ class CGDIBitmapBtn : public controls::BitmapButtonBase {
   Paint ChoosePaint(UINT itemState) const override;
   win::Font CaptionFont() const override;
   const controls::Rect* GivenCaptionRect() const override;
+  void OnLayoutScaleChanged() override;
 
  private:
   LRESULT OnLeftButtonDown(WPARAM wParam, LPARAM lParam);

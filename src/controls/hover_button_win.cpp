@@ -107,6 +107,16 @@ void ButtonToolTip::SetText(HWND button, const wchar_t* text) {
   SendMessageW(tip_, TTM_ACTIVATE, TRUE, 0);
 }
 
+void ButtonToolTip::FitTool(HWND button) {
+  if (tip_ == nullptr || SendMessageW(tip_, TTM_GETTOOLCOUNT, 0, 0) == 0) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = button;
+  tool.uId = 1;
+  GetClientRect(button, &tool.rect);
+  SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void ButtonToolTip::Relay(MSG& message) {
   if (tip_ != nullptr) SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }

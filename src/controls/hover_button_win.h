@@ -41,6 +41,8 @@ class ButtonToolTip {
   // Creates the control, inactive, if there is none.
   void EnsureCreated(HWND button);
   void SetText(HWND button, const wchar_t* text);
+  // The tool takes the button's client area again (after the button changed its size).
+  void FitTool(HWND button);
   void Relay(MSG& message);
   HWND Handle() const { return tip_; }
 

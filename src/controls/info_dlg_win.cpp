@@ -10,18 +10,12 @@ namespace t7 {
 namespace {
 
 constexpr SIZE kPictureSize{330, 160};
-
-win::Bitmap LoadBitmapResource(int number) {
-  return win::Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
-                                                     MAKEINTRESOURCEW(number), IMAGE_BITMAP, 0, 0,
-                                                     LR_CREATEDIBSECTION)));
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP info{};
-  if (bitmap == nullptr || GetObjectW(bitmap, sizeof(info), &info) == 0) return kPictureSize;
-  return SIZE{info.bmWidth, info.bmHeight};
-}
+constexpr RECT kCloseBoxRect{300, 0, 329, 29};
+constexpr RECT kOkRect{240, 127, 306, 159};
+constexpr RECT kTwoButtonOkRect{178, 127, 244, 159};
+constexpr RECT kCancelRect{245, 127, 311, 159};
+constexpr RECT kMessageRect{90, 73, 305, 91};
+constexpr RECT kHeadingRect{10, 9, 100, 23};
 
 }  // namespace
 
@@ -35,25 +29,25 @@ void CInfoDlg::UsePictures(win::Bitmap background, win::Bitmap hover, win::Bitma
 
 bool CInfoDlg::OnInitDialog() {
   SetWindowTextW(hwnd_, L"ZelvoT7InfoDlg");
+  // Without an owner (before the main window exists) the dialog takes the primary monitor's.
+  if (Owner() == nullptr) SetLayoutScale(win::DpiScale::ForSystem());
   if (!background_) {
     const int* numbers = twoButtons ? kTwoButtonPictures : kOneButtonPictures;
-    background_ = LoadBitmapResource(numbers[0]);
-    hover_ = LoadBitmapResource(numbers[1]);
-    pressed_ = LoadBitmapResource(numbers[2]);
+    for (int i = 0; i < 3; ++i) skin_[i].emplace(numbers[i]);
   }
-  SIZE size = BitmapSize(background_.Get());
+  TakeScale();
+  const SIZE size = PictureSize();
   int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
   int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
   SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
-  CreateButton(closeBox, kCloseBoxId, RECT{300, 0, 329, 29}, L"");
+  CreateButton(closeBox, kCloseBoxId, kCloseBoxRect, L"");
   controls::SetAccessibleName(closeBox.Handle(), LangText(u"str_window_close"));
   if (twoButtons) {
-    CreateButton(okButton, IDOK, RECT{178, 127, 244, 159}, win::Wide(LanguageText(u"str_ok")));
-    CreateButton(cancelButton, IDCANCEL, RECT{245, 127, 311, 159},
-                 win::Wide(LanguageText(u"str_cancel")));
+    CreateButton(okButton, IDOK, kTwoButtonOkRect, win::Wide(LanguageText(u"str_ok")));
+    CreateButton(cancelButton, IDCANCEL, kCancelRect, win::Wide(LanguageText(u"str_cancel")));
   } else {
-    CreateButton(okButton, IDOK, RECT{240, 127, 306, 159}, win::Wide(LanguageText(u"str_ok")));
+    CreateButton(okButton, IDOK, kOkRect, win::Wide(LanguageText(u"str_ok")));
   }
   SetFocus(hwnd_);
   return false;
@@ -62,13 +56,37 @@ bool CInfoDlg::OnInitDialog() {
 void CInfoDlg::CreateButton(CGDIBitmapBtn& button, int id, const RECT& rect,
                             const std::wstring& caption) {
   button.CreateButton(hwnd_, id, rect);
-  button.CutPictures(background_.Get(), hover_.Get(), pressed_.Get(), background_.Get(), rect);
+  if (skin_[0]) {
+    button.ReferPictures(&*skin_[0], &*skin_[1], &*skin_[2], &*skin_[0], rect);
+  } else {
+    button.CutPictures(background_.Get(), hover_.Get(), pressed_.Get(), background_.Get(), rect);
+  }
   if (&button != &closeBox) {
     button.hoverTextColour = RGB(255, 255, 255);
     button.normalTextColour = RGB(83, 97, 103);
     button.pressedTextColour = RGB(255, 255, 255);
     button.SetText(caption);
   }
+}
+
+void CInfoDlg::TakeScale() {
+  const win::DpiScale scale = LayoutScale();
+  for (std::optional<win::SkinPicture>& picture : skin_) {
+    if (picture) picture->SetScale(scale);
+  }
+  font_ = scale.MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
+}
+
+SIZE CInfoDlg::PictureSize() const {
+  if (skin_[0] && skin_[0]->Exists()) return skin_[0]->Size();
+  if (skin_[0]) return LayoutScale().Size(kPictureSize);
+  return win::BitmapSize(background_.Get(), kPictureSize);
+}
+
+void CInfoDlg::OnLayoutScaleChanged() {
+  TakeScale();
+  const SIZE size = PictureSize();
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool CInfoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -97,10 +115,11 @@ bool CInfoDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 }
 
 void CInfoDlg::Paint(HDC dc) const {
-  SIZE size = BitmapSize(background_.Get());
-  if (background_) {
+  const SIZE size = PictureSize();
+  HBITMAP shown = skin_[0] ? skin_[0]->Get() : background_.Get();
+  if (shown) {
     win::MemoryDC picture(dc);
-    win::Selection selection(picture, background_.Get());
+    win::Selection selection(picture, shown);
     BitBlt(dc, 0, 0, size.cx, size.cy, picture, 0, 0, SRCCOPY);
   } else {
     RECT all{0, 0, size.cx, size.cy};
@@ -108,13 +127,13 @@ void CInfoDlg::Paint(HDC dc) const {
   }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(83, 97, 103));
-  win::Font font = win::MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
-  win::Selection fontSelection(dc, font.Get());
-  RECT messageRect{90, 73, 305, 91};
+  const win::DpiScale scale = LayoutScale();
+  win::Selection fontSelection(dc, font_.Get());
+  RECT messageRect = scale.Rect(kMessageRect);
   DrawTextW(dc, messageText.c_str(), static_cast<int>(messageText.size()), &messageRect,
             DT_VCENTER | DT_WORDBREAK | DT_NOCLIP | DT_END_ELLIPSIS);
   std::wstring heading = win::Wide(LanguageText(u"str_tips"));
-  RECT headingRect{10, 9, 100, 23};
+  RECT headingRect = scale.Rect(kHeadingRect);
   DrawTextW(dc, heading.c_str(), static_cast<int>(heading.size()), &headingRect,
             DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS);
 }

@@ -3,11 +3,13 @@
 // (OK, Enter) or IDCANCEL (Cancel, the close box, Esc).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "controls/gdi_bitmap_btn_win.h"
 #include "win/dialog_win.h"
 #include "win/gdi_win.h"
+#include "win/skin_picture_win.h"
 
 namespace t7 {
 
@@ -21,7 +23,8 @@ class CInfoDlg : public win::Dialog {
 
   CInfoDlg();
 
-  // Pictures to use instead of the program's bitmap resources (all 330 x 160).
+  // Pictures to use instead of the program's bitmap resources (all 330 x 160), drawn as they
+  // are at every scale.
   void UsePictures(win::Bitmap background, win::Bitmap hover, win::Bitmap pressed);
 
   std::wstring messageText;
@@ -34,11 +37,19 @@ class CInfoDlg : public win::Dialog {
  protected:
   bool OnInitDialog() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void OnLayoutScaleChanged() override;
 
  private:
   void CreateButton(CGDIBitmapBtn& button, int id, const RECT& rect, const std::wstring& caption);
+  // The window's size and the pictures and font of its layout scale.
+  void TakeScale();
+  SIZE PictureSize() const;
   void Paint(HDC dc) const;
 
+  // The program's pictures (background, hover, pressed) of the dialog's form.
+  std::optional<win::SkinPicture> skin_[3];
+  win::Font font_;
+  // Pictures given with UsePictures.
   win::Bitmap background_;
   win::Bitmap hover_;
   win::Bitmap pressed_;

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "controls/accessible_name_win.h"
 #include "controls/button_looks.h"
 
@@ -17,10 +19,47 @@ win::Bitmap CopyPicture(HBITMAP source) {
 }  // namespace
 
 bool CIrrButton::CreateFromRegion(const std::wstring& text, HRGN region, HWND owner) {
-  region_.Reset(CreateRectRgn(0, 0, 0, 0));
-  CombineRgn(region_.Get(), region, nullptr, RGN_COPY);
-  GetRgnBox(region_.Get(), &box);
-  OffsetRgn(region_.Get(), -box.left, -box.top);
+  region96_.Reset(CreateRectRgn(0, 0, 0, 0));
+  CombineRgn(region96_.Get(), region, nullptr, RGN_COPY);
+  outline96_.clear();
+  GetRgnBox(region96_.Get(), &box);
+  return CreateShaped(text, owner);
+}
+
+bool CIrrButton::CreateFromPolygon(const std::wstring& text, const POINT* points96, size_t count,
+                                   HWND owner) {
+  outline96_.assign(points96, points96 + count);
+  region96_ = win::DpiScale().PolygonRegion(points96, count);
+  if (!region96_) region96_.Reset(CreateRectRgn(0, 0, 0, 0));
+  // The button spans the points, so the polygon made at any scale lies inside it (the rows
+  // of a region may start below a vertex).
+  box = count > 0 ? RECT{points96[0].x, points96[0].y, points96[0].x, points96[0].y} : RECT{};
+  for (const POINT& p : outline96_) {
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+  return CreateShaped(text, owner);
+}
+
+void CIrrButton::MakeShape(win::DpiScale scale) {
+  region_ = outline96_.empty() ? scale.MapRegion(region96_.Get())
+                               : scale.PolygonRegion(outline96_.data(), outline96_.size());
+  if (!region_) region_.Reset(CreateRectRgn(0, 0, 0, 0));
+  const RECT placed = scale.Rect(box);
+  OffsetRgn(region_.Get(), -placed.left, -placed.top);
+}
+
+void CIrrButton::ApplyShape() {
+  // The window owns the region it is given, so it gets a copy and the button keeps its own.
+  win::Region shape(CreateRectRgn(0, 0, 0, 0));
+  CombineRgn(shape.Get(), region_.Get(), nullptr, RGN_COPY);
+  if (SetWindowRgn(hwnd_, shape.Get(), TRUE)) shape.Release();
+}
+
+bool CIrrButton::CreateShaped(const std::wstring& text, HWND owner) {
+  MakeShape(LayoutScaleOf(owner));
   captionCentre = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   // Pictures the owner already gave stay; the others come from the program's resources,
   // decoded only when a look needs them.
@@ -32,6 +71,7 @@ bool CIrrButton::CreateFromRegion(const std::wstring& text, HRGN region, HWND ow
     for (int k = 0; k < 3; ++k) {
       if (numbers[k] != number) continue;
       if (!resourcePictures_[k]) resourcePictures_[k] = std::make_unique<win::SkinPicture>(number);
+      resourcePictures_[k]->SetScale(LayoutScaleOf(owner));
       looks[i]->shared = resourcePictures_[k].get();
     }
   }
@@ -67,10 +107,17 @@ void CIrrButton::ReferPictures(const win::SkinPicture* normal, const win::SkinPi
 
 void CIrrButton::OnAttached() {
   ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
-  // The window owns the region it is given, so it gets a copy and the button keeps its own.
-  win::Region shape(CreateRectRgn(0, 0, 0, 0));
-  CombineRgn(shape.Get(), region_.Get(), nullptr, RGN_COPY);
-  if (SetWindowRgn(hwnd_, shape.Get(), TRUE)) shape.Release();
+  ApplyShape();
+}
+
+void CIrrButton::OnLayoutScaleChanged() {
+  for (auto& picture : resourcePictures_) {
+    if (picture) picture->SetScale(LayoutScale());
+  }
+  MakeShape(LayoutScale());
+  ApplyShape();
+  toolTip_.FitTool(hwnd_);
+  Invalidate();
 }
 
 void CIrrButton::SetChecked(bool value) {
@@ -186,22 +233,25 @@ void CIrrButton::Draw(const DRAWITEMSTRUCT& item) {
     case controls::ShapedLook::Normal:
       break;
   }
-  int width = box.right - box.left;
-  int height = box.bottom - box.top;
+  const win::DpiScale scale = LayoutScale();
+  const RECT placed = scale.Rect(box);
+  int width = placed.right - placed.left;
+  int height = placed.bottom - placed.top;
   // The caption is written over a copy of the button's area, so the pictures stay clean.
   win::MemoryDC source(item.hDC);
   win::Selection sourceSelection(source, picture);
   win::MemoryDC compose(item.hDC);
   win::Bitmap canvas(CreateCompatibleBitmap(item.hDC, width, height));
   win::Selection canvasSelection(compose, canvas.Get());
-  BitBlt(compose, 0, 0, width, height, source, box.left, box.top, SRCCOPY);
-  controls::Point origin = controls::IrrButtonCaptionOrigin(
+  BitBlt(compose, 0, 0, width, height, source, placed.left, placed.top, SRCCOPY);
+  const controls::Point origin96 = controls::IrrButtonCaptionOrigin(
       controls::Point{captionCentre.x, captionCentre.y}, static_cast<int>(caption.size()));
-  win::Font font = win::MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
+  const POINT origin = scale.Point(POINT{origin96.x, origin96.y});
+  win::Font font = scale.MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
   win::Selection fontSelection(compose, font.Get());
   SetBkMode(compose, TRANSPARENT);
   SetTextColor(compose, colour);
-  TextOutW(compose, origin.x - box.left, origin.y - box.top, caption.c_str(),
+  TextOutW(compose, origin.x - placed.left, origin.y - placed.top, caption.c_str(),
            static_cast<int>(caption.size()));
   win::Region clip(CreateRectRgn(0, 0, 0, 0));
   CombineRgn(clip.Get(), region_.Get(), nullptr, RGN_COPY);

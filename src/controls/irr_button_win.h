@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/hover_button_win.h"
 #include "win/gdi_win.h"
@@ -24,10 +25,14 @@ class CIrrButton : public win::Window {
   static constexpr int kHoverPicture = 131;
   static constexpr int kDisabledPicture = 130;
 
-  // Copies `region` (owner client coordinates), takes the four pictures from the program's
-  // resources (unless the owner gave them; decoded when first drawn) and creates the button
-  // over the region's box with `text` as its caption and accessible name.
+  // Copies `region` (owner client coordinates, 96-DPI pixels), takes the four pictures from
+  // the program's resources (unless the owner gave them; decoded when first drawn) and creates
+  // the button over the region's box with `text` as its caption and accessible name. At
+  // another layout scale the region's rectangles are mapped by it.
   bool CreateFromRegion(const std::wstring& text, HRGN region, HWND owner);
+  // The same for the polygon `points96` (winding fill): at every layout scale the shape is the
+  // polygon made again from its mapped points, so its slanted edges stay as smooth as at 96.
+  bool CreateFromPolygon(const std::wstring& text, const POINT* points96, size_t count, HWND owner);
   // Replaces the looks with copies of pictures of the owner window (normal, pressed, hover,
   // disabled).
   void SetPictures(HBITMAP normal, HBITMAP pressed, HBITMAP hover, HBITMAP disabled);
@@ -40,6 +45,7 @@ class CIrrButton : public win::Window {
   HWND ToolTip() const { return toolTip_.Handle(); }
 
   std::wstring caption;  // drawn at the caption centre
+  // The shape's box in the owner and the caption's centre, in 96-DPI pixels.
   RECT box{};
   POINT captionCentre{};
   bool twoStateMode = false;
@@ -53,11 +59,16 @@ class CIrrButton : public win::Window {
 
  protected:
   void OnAttached() override;
+  void OnLayoutScaleChanged() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   bool OnReflected(win::Reflection kind, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT& result) override;
 
  private:
+  bool CreateShaped(const std::wstring& text, HWND owner);
+  // The shape at `scale` in the button's own coordinates.
+  void MakeShape(win::DpiScale scale);
+  void ApplyShape();
   void UpdateHover(POINT client);
   void Draw(const DRAWITEMSTRUCT& item);
   LRESULT OnMouseMove(WPARAM, LPARAM);
@@ -73,7 +84,9 @@ class CIrrButton : public win::Window {
     bool Given() const { return shared != nullptr || copy; }
   };
 
-  win::Region region_;
+  win::Region region96_;        // the shape as given, in the owner
+  std::vector<POINT> outline96_;  // its polygon, when given as one
+  win::Region region_;          // the shape at the layout scale, in the button
   Look normalPicture_;
   Look pressedPicture_;
   Look hoverPicture_;

@@ -4,6 +4,7 @@
 
 #include "controls/list_rows.h"
 #include "win/application_win.h"
+#include "win/skin_file_win.h"
 #include "win/text_win.h"
 
 namespace t7 {
@@ -26,13 +27,33 @@ void CListBoxEx::OnAttached() {
   selectionColour = GetSysColor(COLOR_HIGHLIGHT);
   iconWidth = 16;
   iconHeight = 16;
+  if (!LayoutScale().IsDesign()) font = LayoutScale().MakeFont(14, FW_NORMAL, L"MS Shell Dlg");
   SetRowHeight(controls::kListRowHeight);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
 }
 
+void CListBoxEx::OnLayoutScaleChanged() {
+  win::Font old = std::move(font);
+  font = LayoutScale().MakeFont(14, FW_NORMAL, L"MS Shell Dlg");
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+  SetRowHeight(rowHeight);
+  ReleaseIcons();
+  if (renameEdit_.Handle() != nullptr) {
+    SendMessageW(renameEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+    PlaceRenameEdit();
+  }
+  Invalidate(true);
+}
+
 void CListBoxEx::SetRowHeight(int height) {
   rowHeight = height;
-  SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, height);
+  SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, LayoutScale().Px(height));
+}
+
+void CListBoxEx::PlaceRenameEdit() {
+  RECT rect{};
+  SendMessageW(hwnd_, LB_GETITEMRECT, renameRow_, reinterpret_cast<LPARAM>(&rect));
+  MoveWindow(renameEdit_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
 int CListBoxEx::RowCount() const { return static_cast<int>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0)); }
@@ -88,6 +109,8 @@ bool CListBoxEx::StartRename(int index) {
     renameRow_ = -1;
     return false;
   }
+  // The row's rectangle is the list's own pixels already.
+  if (!LayoutScale().IsDesign()) PlaceRenameEdit();
   SendMessageW(renameEdit_, EM_LIMITTEXT, controls::kListRenameLimit, 0);
   SendMessageW(renameEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
   SendMessageW(renameEdit_, EM_SETSEL, 0, -1);
@@ -240,7 +263,8 @@ Gdiplus::Bitmap* CListBoxEx::Icon(uint32_t kind, bool selected) {
   size_t slot = (kind - 2) * 2 + (selected ? 1 : 0);
   if (!iconTried_[slot]) {
     iconTried_[slot] = true;
-    icons_[slot] = win::LoadPicture(programFolder + L"skins\\Macro_editor\\" + win::Wide(file));
+    icons_[slot] =
+        win::LoadSkinFile(programFolder + L"skins\\Macro_editor\\" + win::Wide(file), LayoutScale());
   }
   return icons_[slot].get();
 }
@@ -262,13 +286,14 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& item) {
   uint32_t kind = controls::ListRowKind(static_cast<uint32_t>(item.itemData));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, text);
+  const win::DpiScale scale = LayoutScale();
   if (Gdiplus::Bitmap* icon = Icon(kind, selected)) {
     Gdiplus::Graphics graphics(dc);
-    graphics.DrawImage(icon, static_cast<INT>(row.left + 5), static_cast<INT>(row.top + 1),
-                       iconWidth, iconHeight);
+    graphics.DrawImage(icon, static_cast<INT>(row.left + scale.Px(5)), static_cast<INT>(row.top + scale.Px(1)),
+                       scale.Px(iconWidth), scale.Px(iconHeight));
   }
   std::wstring caption = RowText(static_cast<int>(item.itemID));
-  RECT textRect{row.left + controls::ListRowTextOffset(kind), row.top, row.right, row.bottom};
+  RECT textRect{row.left + scale.Px(controls::ListRowTextOffset(kind)), row.top, row.right, row.bottom};
   win::Selection fontSelection(dc, font.Get());
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect,
             DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS);

@@ -22,7 +22,9 @@ class CListBoxEx : public win::Window {
  public:
   CListBoxEx();
 
-  // Creates the owner-drawn list as a visible child of `owner` at `rect`.
+  // Creates the owner-drawn list as a visible child of `owner` at `rect`. The rectangle, row
+  // height, icon size and text places are 96-DPI pixels; the list draws at its layout scale,
+  // with the font and the row icons made for it.
   bool CreateList(HWND owner, int controlId, const RECT& rect, DWORD extraStyle = WS_VSCROLL);
 
   int AddRow(uint32_t value, const std::wstring& text, uint32_t kind, bool startRename);
@@ -60,6 +62,7 @@ class CListBoxEx : public win::Window {
 
  protected:
   void OnAttached() override;
+  void OnLayoutScaleChanged() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   bool OnReflected(win::Reflection kind, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT& result) override;
@@ -78,6 +81,8 @@ class CListBoxEx : public win::Window {
   };
 
   void CommitRename();
+  // The rename edit over its row, in the list's own pixels.
+  void PlaceRenameEdit();
   void InvalidateRow(int index) const;
   int RowUnderPointer(bool* outside) const;
   void DrawRow(const DRAWITEMSTRUCT& item);

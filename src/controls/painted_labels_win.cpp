@@ -7,9 +7,10 @@
 
 namespace t7 {
 
-void DrawPaintedLabels(HDC dc, std::span<const PaintedLabel> labels, UINT format) {
+void DrawPaintedLabels(HDC dc, std::span<const PaintedLabel> labels, UINT format,
+                       win::DpiScale scale) {
   for (const PaintedLabel& label : labels) {
-    RECT rect = label.rect;
+    RECT rect = scale.Rect(label.rect);
     std::wstring text = win::Wide(LanguageText(label.key));
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, label.alignment | format);
   }

@@ -18,8 +18,11 @@ bool CPngHProgressBar::Create(const RECT& barRect, HWND ownerWindow) {
 
 void CPngHProgressBar::SetPictures(Gdiplus::Bitmap* filledSource, int left, int top, int width,
                                    int height, Gdiplus::Bitmap* emptySource) {
-  filledPicture = win::CloneArea(filledSource, left, top, width, height);
-  emptyPicture = win::CloneArea(emptySource, left, top, width, height);
+  const RECT area = LayoutScaleOf(hwnd_ ? hwnd_ : owner).Rect(left, top, left + width, top + height);
+  const int placedWidth = area.right - area.left;
+  const int placedHeight = area.bottom - area.top;
+  filledPicture = win::CloneArea(filledSource, area.left, area.top, placedWidth, placedHeight);
+  emptyPicture = win::CloneArea(emptySource, area.left, area.top, placedWidth, placedHeight);
 }
 
 void CPngHProgressBar::SetPosition(int value) {
@@ -28,8 +31,9 @@ void CPngHProgressBar::SetPosition(int value) {
 }
 
 void CPngHProgressBar::Paint(HDC dc) const {
-  int width = rect.right - rect.left;
-  int height = rect.bottom - rect.top;
+  const RECT placed = LayoutScale().Rect(rect);
+  int width = placed.right - placed.left;
+  int height = placed.bottom - placed.top;
   win::MemoryDC memory(dc);
   win::Bitmap canvas(CreateCompatibleBitmap(dc, width, height));
   win::Selection selection(memory, canvas.Get());
@@ -38,7 +42,7 @@ void CPngHProgressBar::Paint(HDC dc) const {
   {
     win::GdiplusGraphics graphics(memory.Get());
     if (emptyPicture) graphics.DrawImage(emptyPicture.get(), 0, 0, width, height);
-    int filled = controls::ProgressFillWidth(position, minimum, maximum, rect.left, rect.right);
+    int filled = controls::ProgressFillWidth(position, minimum, maximum, placed.left, placed.right);
     if (filledPicture && filled > 0) {
       graphics.DrawImage(filledPicture.get(), Gdiplus::Rect(0, 0, filled, height), 0, 0, filled,
                          height, Gdiplus::UnitPixel);
@@ -77,7 +81,8 @@ LRESULT CPngHProgressBar::OnPrintClient(WPARAM wParam, LPARAM) {
 int CPngHProgressBar::ValueAt(LPARAM lParam) const {
   POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   MapWindowPoints(hwnd_, owner, &point, 1);
-  return controls::ProgressValueAtPoint(point.x, rect.left, rect.right, minimum, maximum);
+  const RECT placed = LayoutScale().Rect(rect);
+  return controls::ProgressValueAtPoint(point.x, placed.left, placed.right, minimum, maximum);
 }
 
 LRESULT CPngHProgressBar::OnLeftButtonDown(WPARAM, LPARAM) {

@@ -15,17 +15,19 @@ class CPngHProgressBar : public win::Window {
  public:
   static constexpr int kControlId = 769;
 
-  // Creates the bar as a visible child of `owner` at `rect` (owner client coordinates).
+  // Creates the bar as a visible child of `owner` at `rect` (owner client coordinates, 96-DPI
+  // pixels; the bar is placed, filled and hit-tested at its layout scale).
   bool Create(const RECT& rect, HWND owner);
-  // Both pictures become the area (left, top, width, height) of their sources; a missing
-  // source leaves no picture.
+  // Both pictures become the area (left, top, width, height; 96-DPI pixels) of their sources,
+  // which are pictures at the bar's layout scale; a missing source leaves no picture. After a
+  // change of scale the owner gives the pictures of the new scale again.
   void SetPictures(Gdiplus::Bitmap* filledSource, int left, int top, int width, int height,
                    Gdiplus::Bitmap* emptySource);
   void SetPosition(int value);
   // Draws the bar into `dc` at (0, 0).
   void Paint(HDC dc) const;
 
-  RECT rect{};
+  RECT rect{};  // 96-DPI pixels
   HWND owner = nullptr;
   int minimum = 0;
   int maximum = 10;

@@ -8,6 +8,7 @@
 #include "controls/accessible_names.h"
 #include "controls/value_bar_math.h"
 #include "win/gdi_win.h"
+#include "win/skin_file_win.h"
 #include "win/text_win.h"
 
 namespace t7 {
@@ -50,8 +51,15 @@ bool CPngHSlider::CreateThumb(HWND bar, int number, const std::wstring& pictureF
   const SIZE size = win::PictureFileSize(pictureFile);
   pictureWidth = size.cx;
   pictureHeight = size.cy;
+  // The track is the bar's rectangle as its owner gave it.
   RECT barClient{};
-  GetClientRect(bar, &barClient);
+  const win::Window* barWindow = win::Window::FromHandle(bar);
+  if (barWindow != nullptr && barWindow->HasDesignRect()) {
+    const RECT& design = barWindow->DesignRect();
+    barClient = RECT{0, 0, design.right - design.left, design.bottom - design.top};
+  } else {
+    GetClientRect(bar, &barClient);
+  }
   trackLeft = 0;
   trackTop = 0;
   trackRight = barClient.right;
@@ -72,7 +80,17 @@ void CPngHSlider::ApplyShape() {
 }
 
 void CPngHSlider::EnsurePicture() {
-  if (!picture && !pictureFile_.empty()) picture = win::LoadPicture(pictureFile_);
+  if (!picture && !pictureFile_.empty()) picture = win::LoadSkinFile(pictureFile_, LayoutScale());
+}
+
+SIZE CPngHSlider::PlacedSize() const { return LayoutScale().Size(SIZE{pictureWidth, pictureHeight}); }
+
+void CPngHSlider::OnLayoutScaleChanged() {
+  // The picture and its shape of the old scale go; the thumb takes its place on the new track.
+  ReleasePicture();
+  if (!pictureFile_.empty()) shaped_ = false;
+  if (IsWindowVisible(hwnd_)) EnsureShaped();
+  SetSliderValue(currentValue);
 }
 
 void CPngHSlider::ReleasePicture() {
@@ -80,12 +98,13 @@ void CPngHSlider::ReleasePicture() {
 }
 
 void CPngHSlider::SetSliderValue(uint32_t value) {
-  controls::ThumbPlacement placed =
-      controls::PlaceSliderThumb(value, minimum, maximum, trackLeft, trackRight, pictureWidth);
+  const SIZE size = PlacedSize();
+  controls::ThumbPlacement placed = controls::PlaceSliderThumb(
+      value, minimum, maximum, PlacedTrackLeft(), PlacedTrackRight(), size.cx);
   currentValue = placed.value;
-  int y = topAligned ? trackTop : trackBottom - pictureHeight;
-  SetWindowPos(hwnd_, nullptr, placed.left, y, pictureWidth, pictureHeight,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const win::DpiScale scale = LayoutScale();
+  int y = topAligned ? scale.Px(trackTop) : scale.Px(trackBottom) - size.cy;
+  SetWindowPos(hwnd_, nullptr, placed.left, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   Invalidate();
 }
 
@@ -151,8 +170,9 @@ LRESULT CPngHSlider::OnPrintClient(WPARAM wParam, LPARAM) {
 void CPngHSlider::Paint(HDC dc) {
   EnsurePicture();
   if (picture) {
+    const SIZE size = PlacedSize();
     Gdiplus::Graphics graphics(dc);
-    graphics.DrawImage(picture.get(), 0, 0, pictureWidth, pictureHeight);
+    graphics.DrawImage(picture.get(), 0, 0, size.cx, size.cy);
   }
 }
 
@@ -172,8 +192,9 @@ LRESULT CPngHSlider::OnMouseMove(WPARAM, LPARAM lParam) {
     return 0;
   }
   RECT rect = RectInBar();
-  int left = controls::DraggedThumbLeft(rect.left, deltaX, trackLeft, trackRight, pictureWidth);
-  int value = controls::SliderValueOfThumb(left, trackLeft, trackRight, pictureWidth,
+  const int width = PlacedSize().cx;
+  int left = controls::DraggedThumbLeft(rect.left, deltaX, PlacedTrackLeft(), PlacedTrackRight(), width);
+  int value = controls::SliderValueOfThumb(left, PlacedTrackLeft(), PlacedTrackRight(), width,
                                            static_cast<int>(minimum), static_cast<int>(maximum));
   SetSliderValue(static_cast<uint32_t>(controls::HoldInAllowedRange(value, allowedLow, allowedHigh)));
   PostMessageW(GetParent(hwnd_), kSliderValueMessage, static_cast<WPARAM>(value), controlId);
@@ -185,8 +206,9 @@ LRESULT CPngHSlider::OnLeftButtonUp(WPARAM, LPARAM) {
   dragging = false;
   ReleaseCapture();
   RECT rect = RectInBar();
-  int valueLeft = valueRectGiven ? valueRect.left : trackLeft;
-  int valueRight = valueRectGiven ? valueRect.right : trackRight - pictureWidth;
+  const win::DpiScale scale = LayoutScale();
+  int valueLeft = valueRectGiven ? scale.Px(valueRect.left) : PlacedTrackLeft();
+  int valueRight = valueRectGiven ? scale.Px(valueRect.right) : PlacedTrackRight() - PlacedSize().cx;
   currentValue = static_cast<uint32_t>(controls::SliderReleaseValue(
       rect.left, valueLeft, valueRight, static_cast<int>(minimum), static_cast<int>(maximum)));
   return 0;
@@ -271,11 +293,18 @@ LRESULT CPngHSliderBar::OnLeftButtonDown(WPARAM, LPARAM lParam) {
   if (thumb.disabled) return 0;
   POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   MapWindowPoints(hwnd_, owner, &point, 1);
-  int value = controls::SliderValueAtPoint(point.x, trackLeft, trackRight, minimum, maximum);
+  const win::DpiScale scale = LayoutScale();
+  int value = controls::SliderValueAtPoint(point.x, scale.Px(trackLeft), scale.Px(trackRight), minimum, maximum);
   thumb.SetSliderValue(static_cast<uint32_t>(value));
   ShowValueInName(static_cast<uint32_t>(value));
   PostMessageW(owner, kSliderValueMessage, static_cast<WPARAM>(value), controlId);
   return 0;
+}
+
+void CPngHSliderBar::OnLayoutScaleChanged() {
+  // A backdrop cut from the owner's picture is cut again at the new scale when next drawn.
+  if (backdropSource) backdrop.reset();
+  Invalidate();
 }
 
 LRESULT CPngHSliderBar::OnEnable(WPARAM wParam, LPARAM) {

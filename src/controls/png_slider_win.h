@@ -1,6 +1,8 @@
 // The picture slider: CPngHSliderBar, a track whose backdrop is a piece of the owner's page
 // picture, and CPngHSlider, the thumb shaped by its PNG that slides on it. Changes reach the
-// owner as message 2048 (value, bar's control number).
+// owner as message 2048 (value, bar's control number). Every measure the owner gives or reads
+// (tracks, value rectangle, picture sizes) is in 96-DPI pixels; the slider places, draws and
+// hit-tests at its layout scale, with the thumb's picture read for that scale.
 #pragma once
 
 #include <windows.h>
@@ -27,9 +29,11 @@ class CPngHSlider : public win::Window {
   void SetSliderValue(uint32_t value);
   // Drops the picture read from the file; it is read again when next drawn. The shape stays.
   void ReleasePicture();
+  // The thumb's size on the screen: the picture's at the layout scale.
+  SIZE PlacedSize() const;
 
   int controlId = 0;
-  win::Picture picture;
+  win::Picture picture;  // at the layout scale
   int pictureWidth = 0;
   int pictureHeight = 0;
   int trackLeft = 0;
@@ -54,8 +58,12 @@ class CPngHSlider : public win::Window {
 
  protected:
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void OnLayoutScaleChanged() override;
 
  private:
+  // The free track's ends and the value rectangle's in the bar at the layout scale.
+  int PlacedTrackLeft() const { return LayoutScale().Px(trackLeft); }
+  int PlacedTrackRight() const { return LayoutScale().Px(trackRight); }
   void ApplyShape();
   // Decodes the picture if needed and gives the window its shape, once.
   void EnsureShaped();
@@ -112,6 +120,7 @@ class CPngHSliderBar : public win::Window {
 
  protected:
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void OnLayoutScaleChanged() override;
 
  private:
   LRESULT OnCreate(WPARAM, LPARAM);

@@ -31,8 +31,12 @@ class CProgressDlg : public win::Dialog {
  protected:
   bool OnInitDialog() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void OnLayoutScaleChanged() override;
 
  private:
+  // The pictures of the layout scale, given to the bar; the window's size at the scale.
+  void TakeScale();
+  SIZE WindowSize() const;
   void Paint(HDC dc) const;
   HWND owner_;
 };

@@ -1,11 +1,13 @@
 // CXPMenu: the owner-drawn popup menu of the notification-area icon. Items carry a record of
-// their two icons and text; the menu measures (75 x 22) and draws them itself.
+// their two icons and text; the menu measures (75 x 22 at 96 DPI) and draws them itself, at
+// the layout scale of the window it opens for.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "win/dpi_win.h"
 #include "win/gdi_win.h"
 
 namespace t7 {
@@ -32,8 +34,9 @@ class CXPMenu {
   // Shows the menu at a screen point for `owner` and returns the chosen command, 0 for none.
   UINT Track(HWND owner, POINT screen);
 
-  static void MeasureItem(MEASUREITEMSTRUCT& item);
-  static void DrawItem(const DRAWITEMSTRUCT& item);
+  // An item's size and look at `scale`, for the window that answers the menu's requests.
+  static void MeasureItem(MEASUREITEMSTRUCT& item, win::DpiScale scale = {});
+  static void DrawItem(const DRAWITEMSTRUCT& item, win::DpiScale scale = {});
 
  private:
   HMENU menu_;

@@ -21,15 +21,17 @@ constexpr RECT kCloseRect{211, 0, 241, 27};
 
 }  // namespace
 
-CDlgMacro::CDlgMacro(CMacroStore& macros) : win::Dialog(kTemplate, kMinimumSize), macros_(macros) {}
+CDlgMacro::CDlgMacro(CMacroStore& macros)
+    : win::Dialog(kTemplate, kMinimumSize),
+      macros_(macros),
+      normal_(kNormalPicture),
+      hover_(kHoverPicture),
+      pressed_(kPressedPicture) {}
 
 bool CDlgMacro::OnInitDialog() {
   SetWindowTextW(hwnd_, kTitle);
-  normal_ = win::LoadBitmapResource(kNormalPicture);
-  hover_ = win::LoadBitmapResource(kHoverPicture);
-  pressed_ = win::LoadBitmapResource(kPressedPicture);
-  font_ = win::MakeFont(14, 300, L"MS Shell Dlg");
-  const SIZE size = win::BitmapSize(normal_.Get(), kMinimumSize);
+  TakeScale();
+  const SIZE size = WindowSize();
   const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
   const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
   SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -70,7 +72,23 @@ bool CDlgMacro::OnInitDialog() {
 
 void CDlgMacro::CreateButton(CGDIBitmapBtn& button, const RECT& rect) {
   button.CreateButton(hwnd_, 0, rect);
-  button.CutPictures(normal_.Get(), hover_.Get(), pressed_.Get(), normal_.Get(), rect);
+  button.ReferPictures(&normal_, &hover_, &pressed_, &normal_, rect);
+}
+
+void CDlgMacro::TakeScale() {
+  const win::DpiScale scale = LayoutScale();
+  for (win::SkinPicture* picture : {&normal_, &hover_, &pressed_}) picture->SetScale(scale);
+  font_ = scale.MakeFont(14, 300, L"MS Shell Dlg");
+}
+
+SIZE CDlgMacro::WindowSize() const {
+  return normal_.Exists() ? normal_.Size() : LayoutScale().Size(kMinimumSize);
+}
+
+void CDlgMacro::OnLayoutScaleChanged() {
+  TakeScale();
+  const SIZE size = WindowSize();
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDlgMacro::Choose() {
@@ -83,16 +101,16 @@ void CDlgMacro::Choose() {
 
 void CDlgMacro::Paint() {
   win::PaintDC dc(hwnd_);
-  const SIZE size = win::BitmapSize(normal_.Get(), kMinimumSize);
-  if (normal_) {
+  const SIZE size = WindowSize();
+  if (HBITMAP picture = normal_.Get()) {
     win::MemoryDC source(dc);
-    win::Selection keep(source, normal_.Get());
+    win::Selection keep(source, picture);
     BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
   }
   win::Selection font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(88, 99, 105));
-  RECT heading = kHeadingRect;
+  RECT heading = LayoutScale().Rect(kHeadingRect);
   const std::wstring text = win::Wide(LanguageText(u"str_macro_list"));
   DrawTextW(dc, text.c_str(), -1, &heading,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
@@ -111,6 +129,14 @@ bool CDlgMacro::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       ReleaseCapture();
       SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
       return true;
+    case WM_DPICHANGED: {
+      // Dragged to a display of another scale: laid out at its scale where the system puts it.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      ChangeLayoutScale(win::DpiScale::FromDpiChanged(wParam));
+      SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return true;
+    }
     case WM_CLOSE:
       EndDialog(IDCANCEL);
       return true;

@@ -12,6 +12,7 @@
 #include "macros/macro_store.h"
 #include "win/dialog_win.h"
 #include "win/gdi_win.h"
+#include "win/skin_picture_win.h"
 
 namespace t7 {
 
@@ -33,16 +34,20 @@ class CDlgMacro : public win::Dialog {
   // Enter chooses as the OK button does; Esc closes as the close button does.
   void OnOK() override { Choose(); }
   void OnCancel() override { EndDialog(IDCANCEL); }
+  void OnLayoutScaleChanged() override;
 
  private:
   void CreateButton(CGDIBitmapBtn& button, const RECT& rect);
   void Choose();
   void Paint();
+  // The pictures and font of the layout scale; the window's size at it.
+  void TakeScale();
+  SIZE WindowSize() const;
 
   CMacroStore& macros_;
-  win::Bitmap normal_;
-  win::Bitmap hover_;
-  win::Bitmap pressed_;
+  win::SkinPicture normal_;
+  win::SkinPicture hover_;
+  win::SkinPicture pressed_;
   win::Font font_;
   win::Brush listBrush_;
   CListBoxEx list_;

@@ -109,17 +109,26 @@ class CMacroDlg final : public ConfiguratorPage {
     macroList_.ReleaseIcons();
     eventList_.ReleaseIcons();
   }
+  void ScalePictures(win::DpiScale scale) override {
+    for (win::SkinPicture* picture : {&normalPicture_, &hoverPicture_, &pressedPicture_}) {
+      picture->SetScale(scale);
+    }
+  }
   bool PreTranslateMessage(MSG& message) override;
 
  protected:
   bool OnInitDialog() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  // The fonts at the layout scale, given to the edits.
+  void OnLayoutScaleChanged() override;
 
  private:
   void CreateControls();
   void CreateButton(CGDIBitmapBtn& button, int id, const RECT& rect,
                     const win::SkinPicture* hover);
-  HWND CreateEdit(int id, const RECT& rect, bool visible);
+  void CreateEdit(win::Window& edit, int id, const RECT& rect, bool visible);
+  // The hint's place in the page's pixels.
+  RECT HintRect() const { return LayoutScale().Rect(kHintRect); }
   void Paint(HDC dc);
   void CoverSiblings(bool shown);
 
@@ -180,8 +189,8 @@ class CMacroDlg final : public ConfiguratorPage {
   CGDIBitmapBtn okButton_;
   CGDIBitmapBtn upperCover_;
   CGDIBitmapBtn lowerCover_;
-  HWND loopEdit_ = nullptr;
-  HWND valueEdit_ = nullptr;
+  win::Window loopEdit_;
+  win::Window valueEdit_;
 
   std::vector<HWND> clippedSiblings_;
   std::u16string hint_;
@@ -190,10 +199,10 @@ class CMacroDlg final : public ConfiguratorPage {
 
 bool CMacroDlg::OnInitDialog() {
   ModifyStyle(0, WS_CLIPCHILDREN);
-  textFont_ = win::MakeFont(14, 300, L"MS Shell Dlg");
-  editFont_ = win::MakeFont(14, FW_NORMAL, L"MS Shell Dlg");
+  ScalePictures(LayoutScale());
   editBrush_.Reset(CreateSolidBrush(kEditBackground));
   CreateControls();
+  OnLayoutScaleChanged();
 
   model_.Initialise();
   ShowMacroRows();
@@ -212,15 +221,18 @@ void CMacroDlg::CreateButton(CGDIBitmapBtn& button, int id, const RECT& rect,
   button.pressedTextColour = kCaptionLit;
 }
 
-HWND CMacroDlg::CreateEdit(int id, const RECT& rect, bool visible) {
-  HWND edit = CreateWindowExW(0, L"EDIT", L"",
-                              WS_CHILD | ES_AUTOHSCROLL | ES_CENTER | (visible ? WS_VISIBLE : 0),
-                              rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                              hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
+void CMacroDlg::CreateEdit(win::Window& edit, int id, const RECT& rect, bool visible) {
+  edit.Create(L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL | ES_CENTER | (visible ? WS_VISIBLE : 0),
+              rect, hwnd_, id);
   SendMessageW(edit, EM_LIMITTEXT, kEditLimit, 0);
-  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_.Get()), FALSE);
-  return edit;
+}
+
+void CMacroDlg::OnLayoutScaleChanged() {
+  textFont_ = LayoutScale().MakeFont(14, 300, L"MS Shell Dlg");
+  editFont_ = LayoutScale().MakeFont(14, FW_NORMAL, L"MS Shell Dlg");
+  for (HWND edit : {loopEdit_.Handle(), valueEdit_.Handle()}) {
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_.Get()), TRUE);
+  }
 }
 
 void CMacroDlg::CreateControls() {
@@ -266,7 +278,7 @@ void CMacroDlg::CreateControls() {
   pauseSwitch_.twoStateMode = true;
   CreateButton(pauseSwitch_, kPauseSwitchId, kPauseSwitchRect, &hoverPicture_);
   controls::SetAccessibleName(pauseSwitch_.Handle(), LangText(u"str_macro_delay"));
-  loopEdit_ = CreateEdit(kLoopEditId, kLoopEditRect, true);
+  CreateEdit(loopEdit_, kLoopEditId, kLoopEditRect, true);
 
   // The hover picture is blank in the insert area (it is the covers' panel), so the choices
   // and OK keep their normal look under the pointer; OK's caption still lights up.
@@ -279,7 +291,7 @@ void CMacroDlg::CreateControls() {
                                 LangText(key ? u"str_macro_msg6" : u"str_macro_msg7"));
     ShowWindow(choice->Handle(), SW_HIDE);
   }
-  valueEdit_ = CreateEdit(kValueEditId, kValueEditRect, false);
+  CreateEdit(valueEdit_, kValueEditId, kValueEditRect, false);
   CreateButton(okButton_, kOkId, kOkRect, &normalPicture_);
   okButton_.SetText(LangText(u"str_ok"));
   ShowWindow(okButton_.Handle(), SW_HIDE);
@@ -297,15 +309,16 @@ void CMacroDlg::Paint(HDC dc) {
   {
     win::MemoryDC source(dc);
     win::Selection keep(source, normalPicture_.Get());
-    BitBlt(dc, 0, 0, kPageSize.cx, kPageSize.cy, source, 0, 0, SRCCOPY);
+    const SIZE size = normalPicture_.Size();
+    BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
   }
   win::Selection font(dc, textFont_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColour);
   const UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-  DrawPaintedLabels(dc, kPaintedTexts, format);
+  DrawPaintedLabelsAtScale(dc, kPaintedTexts, format, LayoutScale());
   if (!hint_.empty()) {
-    RECT rect = kHintRect;
+    RECT rect = HintRect();
     std::wstring words = win::Wide(hint_);
     DrawTextW(dc, words.c_str(), -1, &rect, DT_LEFT | format);
   }
@@ -395,7 +408,8 @@ void CMacroDlg::ShowRecording(bool recording) {
 
 void CMacroDlg::SetHint(std::u16string_view key) {
   hint_ = key.empty() ? std::u16string() : LanguageText(key);
-  InvalidateRect(hwnd_, &kHintRect, FALSE);
+  const RECT hint = HintRect();
+  InvalidateRect(hwnd_, &hint, FALSE);
 }
 
 void CMacroDlg::ReadEventSelection() {

@@ -231,8 +231,13 @@ void CLedSetDlg::OnEditChanged(int editId) {
   SendMessageW(refused, EM_SETSEL, 0, -1);
 }
 
+bool CLedSetDlg::OverColourStrip(POINT at) const {
+  const RECT strip = LayoutScale().Rect(kColourStrip);
+  return PtInRect(&strip, at) != FALSE;
+}
+
 bool CLedSetDlg::OnLeftButtonDown(POINT at) {
-  if (!PtInRect(&kColourStrip, at)) return false;
+  if (!OverColourStrip(at)) return false;
   COLORREF pixel = CLR_INVALID;
   {
     win::ClientDC dc(hwnd_);
@@ -268,7 +273,7 @@ bool CLedSetDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
       POINT at{};
       GetCursorPos(&at);
       ScreenToClient(hwnd_, &at);
-      if (LOWORD(lParam) != HTCLIENT || !PtInRect(&kColourStrip, at)) break;
+      if (LOWORD(lParam) != HTCLIENT || !OverColourStrip(at)) break;
       SetCursor(LoadCursorW(nullptr, IDC_CROSS));
       result = TRUE;
       return true;

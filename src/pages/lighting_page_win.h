@@ -32,6 +32,8 @@ class CLedSetDlg : public SettingsPage {
   void OnCommandFrom(HWND control);
   void OnSliderMoved(int sliderId, uint32_t position);
   void OnEditChanged(int editId);
+  // `at` (client pixels) lies on the colour strip of the page picture.
+  bool OverColourStrip(POINT at) const;
   bool OnLeftButtonDown(POINT at);
   void FillEdits();
   void ShowCustomColour();

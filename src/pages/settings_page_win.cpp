@@ -24,8 +24,17 @@ SettingsPage::SettingsPage(int templateId, const PageContext& context, PagePictu
       pressed_(pictures.pressed) {}
 
 bool SettingsPage::LoadPictures() {
-  labelFont_ = win::MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
+  ScalePictures(LayoutScale());
+  SettingsPage::OnLayoutScaleChanged();
   return normal_.Exists();
+}
+
+void SettingsPage::ScalePictures(win::DpiScale scale) {
+  for (win::SkinPicture* picture : {&normal_, &hover_, &pressed_}) picture->SetScale(scale);
+}
+
+void SettingsPage::OnLayoutScaleChanged() {
+  labelFont_ = LayoutScale().MakeFont(14, FW_LIGHT, L"MS Shell Dlg");
 }
 
 void SettingsPage::ReleasePictures() {
@@ -100,7 +109,7 @@ void SettingsPage::Paint(HDC dc) {
   win::Selection keepFont(canvas, labelFont_.Get());
   SetBkMode(canvas, TRANSPARENT);
   SetTextColor(canvas, kLabelColour);
-  DrawPaintedLabels(canvas, labels_, kLabelFormat);
+  DrawPaintedLabelsAtScale(canvas, labels_, kLabelFormat, LayoutScale());
   BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
 }
 

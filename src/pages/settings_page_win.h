@@ -50,10 +50,12 @@ class SettingsPage : public ConfiguratorPage {
 
  public:
   void ReleasePictures() override;
+  void ScalePictures(win::DpiScale scale) override;
 
  protected:
 
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void OnLayoutScaleChanged() override;
 
   // Which button sent a click; the page's buttons have no control numbers of their own.
   static bool IsClick(WPARAM wParam, LPARAM lParam) {

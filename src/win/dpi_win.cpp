@@ -51,4 +51,17 @@ Region DpiScale::PolygonRegion(const POINT* points96, size_t count, int fillMode
   return Region(CreatePolygonRgn(points.data(), static_cast<int>(points.size()), fillMode));
 }
 
+Region DpiScale::MapRegion(HRGN region96) const {
+  if (region96 == nullptr) return Region();
+  const DWORD bytes = GetRegionData(region96, 0, nullptr);
+  if (bytes < sizeof(RGNDATAHEADER)) return Region();
+  std::vector<BYTE> buffer(bytes);
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  if (GetRegionData(region96, bytes, data) != bytes) return Region();
+  auto* rects = reinterpret_cast<RECT*>(data->Buffer);
+  for (DWORD i = 0; i < data->rdh.nCount; ++i) rects[i] = Rect(rects[i]);
+  data->rdh.rcBound = Rect(data->rdh.rcBound);
+  return Region(ExtCreateRegion(nullptr, bytes, data));
+}
+
 }  // namespace t7::win

@@ -40,6 +40,10 @@ class DpiScale {
   std::vector<POINT> Polygon(const POINT* points96, size_t count) const;
   // The region of a polygon given at 96 DPI, at this scale; empty without points.
   Region PolygonRegion(const POINT* points96, size_t count, int fillMode = WINDING) const;
+  // A region given at 96 DPI at this scale: each of its rectangles mapped, so that rectangles
+  // that touch at 96 DPI touch at every scale. A polygon's region is better made again from
+  // its points (PolygonRegion); this serves a region known only as a region. Empty without one.
+  Region MapRegion(HRGN region96) const;
   // A font whose height (a character height when negative, as LOGFONT's) is given at 96 DPI.
   Font MakeFont(int height96, int weight, const wchar_t* face) const {
     return win::MakeFont(Px(height96), weight, face);

@@ -47,6 +47,29 @@ Picture CloneArea(Gdiplus::Bitmap* source, int x, int y, int width, int height) 
   return clone;
 }
 
+bool DrawResampled(Gdiplus::Bitmap& target, Gdiplus::Bitmap& source) {
+  const UINT width = target.GetWidth(), height = target.GetHeight();
+  if (width == 0 || height == 0 || source.GetWidth() == 0 || source.GetHeight() == 0) return false;
+  Gdiplus::Graphics graphics(&target);
+  const bool sameSize = source.GetWidth() == width && source.GetHeight() == height;
+  graphics.SetInterpolationMode(sameSize ? Gdiplus::InterpolationModeNearestNeighbor
+                                         : Gdiplus::InterpolationModeHighQualityBicubic);
+  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+  Gdiplus::ImageAttributes edges;
+  edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+  return graphics.DrawImage(&source, Gdiplus::Rect(0, 0, static_cast<INT>(width), static_cast<INT>(height)),
+                            0, 0, static_cast<INT>(source.GetWidth()), static_cast<INT>(source.GetHeight()),
+                            Gdiplus::UnitPixel, &edges) == Gdiplus::Ok;
+}
+
+Picture ResamplePicture(Gdiplus::Bitmap* source, SIZE size) {
+  if (source == nullptr || size.cx <= 0 || size.cy <= 0 || !EnsureGdiplus()) return nullptr;
+  Picture target(new Gdiplus::Bitmap(size.cx, size.cy, PixelFormat32bppARGB));
+  if (target->GetLastStatus() != Gdiplus::Ok || !DrawResampled(*target, *source)) return nullptr;
+  return target;
+}
+
 Picture PictureFromBitmap(HBITMAP bitmap) {
   if (bitmap == nullptr || !EnsureGdiplus()) return nullptr;
   Gdiplus::Bitmap wrapped(bitmap, nullptr);

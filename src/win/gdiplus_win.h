@@ -62,6 +62,12 @@ using Picture = std::unique_ptr<Gdiplus::Bitmap>;
 Picture LoadPicture(const std::wstring& path);
 // A copy of the area (x, y, width, height) of `source`; null without a source.
 Picture CloneArea(Gdiplus::Bitmap* source, int x, int y, int width, int height);
+// Draws `source` over the whole of `target`: pixel for pixel when they have the same size,
+// else resampled with a high-quality bicubic filter whose edges take their own pixels (not a
+// fade into black). The pixels of `target` are replaced, alpha included.
+bool DrawResampled(Gdiplus::Bitmap& target, Gdiplus::Bitmap& source);
+// `source` resampled to `size` as DrawResampled draws it, 32-bit ARGB; null without a source.
+Picture ResamplePicture(Gdiplus::Bitmap* source, SIZE size);
 // A 32-bit picture holding a copy of a device-dependent bitmap.
 Picture PictureFromBitmap(HBITMAP bitmap);
 struct ImageEncoder {

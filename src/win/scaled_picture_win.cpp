@@ -48,19 +48,7 @@ Bitmap LoadScaledPicture(int resource, DpiScale scale) {
       if (bitmap && bits != nullptr) {
         const INT stride = size.cx * 4;
         Gdiplus::Bitmap target(size.cx, size.cy, stride, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
-        Gdiplus::Graphics graphics(&target);
-        const bool sameSize = static_cast<LONG>(png->GetWidth()) == size.cx &&
-                              static_cast<LONG>(png->GetHeight()) == size.cy;
-        graphics.SetInterpolationMode(sameSize ? Gdiplus::InterpolationModeNearestNeighbor
-                                               : Gdiplus::InterpolationModeHighQualityBicubic);
-        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
-        // The edges take their own pixels, not a fade into black, when resampled.
-        Gdiplus::ImageAttributes edges;
-        edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-        drawn = graphics.DrawImage(png.get(), Gdiplus::Rect(0, 0, size.cx, size.cy), 0, 0,
-                                   static_cast<INT>(png->GetWidth()), static_cast<INT>(png->GetHeight()),
-                                   Gdiplus::UnitPixel, &edges) == Gdiplus::Ok;
+        drawn = DrawResampled(target, *png);
       }
       if (!drawn) bitmap.Reset();
     }

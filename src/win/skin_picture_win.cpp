@@ -173,7 +173,7 @@ SIZE PictureFileSize(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {0, 0};
-  BYTE head[24] = {};
+  BYTE head[26] = {};
   DWORD read = 0;
   const bool got = ReadFile(file, head, sizeof(head), &read, nullptr) && read == sizeof(head);
   CloseHandle(file);
@@ -187,6 +187,17 @@ SIZE PictureFileSize(const std::wstring& path) {
                                (static_cast<uint32_t>(head[at + 2]) << 8) | head[at + 3]);
     };
     return {field(16), field(20)};
+  }
+  if (got && head[0] == 'B' && head[1] == 'M') {
+    // A bitmap file: its info header follows the 14-byte file header, width and height
+    // little-endian (a negative height is a top-down picture).
+    auto field = [&](int at) {
+      return static_cast<LONG>(static_cast<uint32_t>(head[at]) | (static_cast<uint32_t>(head[at + 1]) << 8) |
+                               (static_cast<uint32_t>(head[at + 2]) << 16) |
+                               (static_cast<uint32_t>(head[at + 3]) << 24));
+    };
+    const LONG width = field(18), height = field(22);
+    if (width > 0 && height != 0) return {width, height < 0 ? -height : height};
   }
   if (Picture picture = LoadPicture(path)) {
     return {static_cast<LONG>(picture->GetWidth()), static_cast<LONG>(picture->GetHeight())};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -289,6 +290,109 @@ TEST_F(PictureLifetime, SliderThumbsAreShapedAndDrawnWhenFirstShownAndAfterTheTr
     ASSERT_TRUE(Visit(0));
     ASSERT_TRUE(CloseToTray());
   }
+}
+
+// A move to a monitor of another scale, told to the shown window as the system tells it: the
+// window takes the suggested place at its picture's size there, every control sits at its
+// rectangle of that scale, and the page, the profile and what was typed stay.
+class DpiChange : public PictureLifetime {
+ protected:
+  static RECT ClientPlace(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetAncestor(control, GA_ROOT), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  void ChangeDpi(int dpi, RECT suggested) {
+    SendMessageW(main_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  }
+  static std::wstring Text(HWND window) {
+    wchar_t text[128] = {};
+    GetWindowTextW(window, text, 128);
+    return text;
+  }
+};
+
+bool FileHoldsText(const std::wstring& path, const std::wstring& text) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::string bytes(GetFileSize(file, nullptr), '\0');
+  DWORD read = 0;
+  const bool ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  const std::string wanted(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  return ok && bytes.find(wanted) != std::string::npos;
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+std::string Show(const RECT& r) {
+  char text[64] = {};
+  snprintf(text, sizeof(text), "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
+  return text;
+}
+
+TEST_F(DpiChange, RelaysTheShownWindowOutAtTheNewScaleKeepingPageProfileAndTypedText) {
+  constexpr RECT kApplyRect = {722, 507, 799, 542};
+  constexpr RECT kFirstSwatchOnPage = {108, 62, 141, 92};
+  constexpr POINT kInSecondProfile = {260, 450};
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Visit(2));  // the lighting page
+  HWND nameBox = GetDlgItem(main_, 1000);
+  ASSERT_NE(nullptr, nameBox);
+  const std::wstring firstName = Text(nameBox);
+  HWND secondProfile = ChildWindowFromPointEx(main_, kInSecondProfile, CWP_SKIPINVISIBLE);
+  ASSERT_NE(nullptr, secondProfile);
+  // The first click on a profile without its file yet makes the file; the next switches.
+  ASSERT_TRUE(WaitUntil([&] {
+    SendMessageW(main_, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(secondProfile));
+    return Text(nameBox) != firstName;
+  }, kWait));
+  SendMessageW(nameBox, EM_SETSEL, 0, -1);
+  const std::wstring typed = L"Typed at 96";
+  for (wchar_t c : typed) SendMessageW(nameBox, WM_CHAR, c, 0);
+  HWND apply = ControlAt(main_, kApplyRect);
+  HWND swatch = ChildWindowFromPointEx(pages_[2], Middle(kFirstSwatchOnPage), CWP_SKIPINVISIBLE);
+  ASSERT_NE(nullptr, apply);
+  ASSERT_NE(nullptr, swatch);
+  ASSERT_NE(pages_[2], swatch);
+
+  struct Case {
+    int dpi;
+    RECT window, apply, nameBox, page, swatch;
+  };
+  // The main window is 822 x 544 and the lighting page lies at (0, 96)-(820, 459) of it; each
+  // edge mapped on its own, halves away from zero.
+  const Case cases[] = {
+      {144, {40, 30, 1273, 846}, {1083, 761, 1199, 813}, {161, 753, 369, 773},
+       {0, 144, 1230, 689}, {162, 237, 212, 282}},
+      {120, {10, 20, 1038, 700}, {903, 634, 999, 678}, {134, 628, 308, 644},
+       {0, 120, 1025, 574}, {135, 198, 176, 235}},
+      {96, {40, 30, 862, 574}, kApplyRect, {107, 502, 246, 515}, {0, 96, 820, 459},
+       {108, 158, 141, 188}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.dpi) + " DPI");
+    ChangeDpi(c.dpi, c.window);
+    RECT window{}, client{};
+    GetWindowRect(main_, &window);
+    GetClientRect(main_, &client);
+    EXPECT_TRUE(SameRect(c.window, window)) << Show(window);
+    EXPECT_EQ(c.window.right - c.window.left, client.right);
+    EXPECT_EQ(c.window.bottom - c.window.top, client.bottom);
+    EXPECT_TRUE(SameRect(c.apply, ClientPlace(apply))) << Show(ClientPlace(apply));
+    EXPECT_TRUE(SameRect(c.nameBox, ClientPlace(nameBox))) << Show(ClientPlace(nameBox));
+    EXPECT_TRUE(SameRect(c.page, ClientPlace(pages_[2]))) << Show(ClientPlace(pages_[2]));
+    EXPECT_TRUE(SameRect(c.swatch, ClientPlace(swatch))) << Show(ClientPlace(swatch));
+    EXPECT_EQ(pages_[2], ShownPage(main_));
+    EXPECT_EQ(typed, Text(nameBox));
+  }
+  // The typed name is the second profile's once applied.
+  ChangeDpi(144, cases[0].window);
+  SendMessageW(apply, BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return FileHoldsText(Dist(L"Profile\\Profile2.cfg"), typed); }, kWait));
+  EXPECT_FALSE(FileHoldsText(Dist(L"Profile\\Profile1.cfg"), typed));
 }
 
 }  // namespace

@@ -47,6 +47,29 @@ TEST(BitmapButtonCaption, CentresInTheClientOrNarrowsTheGivenRectangle) {
   EXPECT_EQ(BitmapButtonCaptionRect(nullptr, client, 14, true), (Rect{9, 10, 62, 33}));
 }
 
+TEST(BitmapButtonCaption, MarginsAndGivenRectangleAtTheButtonsScale) {
+  // The button's own pixels at the scale: a 66 x 41 button at 96 is 99 x 62 at 144.
+  const Rect given{10, 2, 50, 20};
+  struct Case {
+    int dpi;
+    Rect client;
+    int textHeight;
+    const Rect* captionRect;
+    bool pressed;
+    Rect expected;
+  } cases[] = {
+      {144, {0, 0, 99, 62}, 21, nullptr, false, {12, 21, 91, 62}},
+      {144, {0, 0, 99, 62}, 21, nullptr, true, {14, 23, 93, 64}},
+      {144, {0, 0, 99, 62}, 21, &given, false, {23, 3, 68, 30}},
+      {192, {0, 0, 132, 82}, 28, &given, true, {32, 6, 92, 42}},
+      {120, {0, 0, 83, 51}, 18, nullptr, true, {11, 17, 78, 52}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BitmapButtonCaptionRect(c.captionRect, c.client, c.textHeight, c.pressed, c.dpi), c.expected)
+        << c.dpi;
+  }
+}
+
 TEST(IrrButtonCaption, StartsLeftOfTheCentreByLength) {
   Point centre{100, 50};
   EXPECT_EQ(IrrButtonCaptionOrigin(centre, 5), (Point{75, 44}));  // -30 + 5

@@ -585,4 +585,68 @@ TEST_F(CorvelMenu, ScreenshotWithTheSkinAndAnOpenSubmenu) {
   EXPECT_FALSE(t7::harness::Screenshot(root, L"corvel_menu_submenu").empty());
 }
 
+// The menu opened for a window whose top-level window lays out at 144 DPI: rows, frame and
+// submenu placement at that scale, the pictures from the skin folder's 200 % twin.
+TEST_F(CorvelMenu, OpensAtTheLayoutScaleOfItsOwnersWindowWithTheTwinFoldersPictures) {
+  constexpr int kRow144 = 39, kFrame144 = 2;
+  constexpr COLORREF kTwinColour[8] = {RGB(210, 10, 10),  RGB(10, 210, 10),  RGB(10, 10, 210),
+                                       RGB(210, 210, 10), RGB(210, 10, 210), RGB(10, 210, 210),
+                                       RGB(130, 130, 130), RGB(70, 70, 70)};
+  fx::Host scaledRoot;
+  ASSERT_TRUE(scaledRoot.Open(L"Corvel scaled root", 100, 100, 400, 300));
+  scaledRoot.SetLayoutScale(t7::win::DpiScale(144));
+  HWND scaledPage = MakeWindow(L"CorvelTestPage", PageProc, L"", WS_CHILD | WS_VISIBLE,
+                               RECT{0, 0, 400, 300}, scaledRoot.Handle());
+  ASSERT_NE(scaledPage, nullptr);
+  const std::wstring folder = fx::TemporaryFolder(L"corvel_scaled");
+  const std::wstring twin = folder.substr(0, folder.size() - 1) + L"200\\";
+  ASSERT_TRUE(fx::MakeFolders(twin));
+  Paths paths;
+  for (int i = 0; i < 8; ++i) {
+    const std::wstring name = L"look" + std::to_wstring(i) + L".png";
+    paths[i] = folder + name;
+    ASSERT_TRUE(t7::win::SavePng(fx::SolidPicture(180, kRow, kPictureColour[i]).get(), paths[i]));
+    ASSERT_TRUE(t7::win::SavePng(fx::SolidPicture(360, 2 * kRow, kTwinColour[i]).get(), twin + name));
+  }
+  const std::vector<CorvelMenuItem> items = TreeItems();
+  SetCursorPos(300, 200);
+  create(scaledPage, kRow, 0, kText, kHoverText, kAccent, paths[0].c_str(), paths[1].c_str(),
+         paths[2].c_str(), paths[3].c_str(), paths[4].c_str(), paths[5].c_str(), paths[6].c_str(),
+         paths[7].c_str(), items.data(), static_cast<int>(items.size()));
+  HWND menu = Menu();
+  ASSERT_NE(menu, nullptr);
+  const RECT m = RectOf(menu);
+  EXPECT_EQ(300, m.left);
+  EXPECT_EQ(200, m.top);
+  EXPECT_EQ(4 * kRow144 + 2 * kFrame144, m.bottom - m.top);
+  EXPECT_GE(m.right - m.left, 270 + 2 * kFrame144);
+  auto rowY = [&](int row) { return kFrame144 + row * kRow144 + kRow144 / 2; };
+  auto rowColour = [&](HWND popup, int row) { return fx::Rendering(popup).At(6, rowY(row)); };
+  EXPECT_EQ(kAccent, fx::Rendering(menu).At(1, rowY(0)));  // the frame, two pixels wide
+  EXPECT_EQ(kTwinColour[kNormal], rowColour(menu, 0));
+  EXPECT_EQ(kTwinColour[kSubNormal], rowColour(menu, 1));
+  EXPECT_EQ(kTwinColour[kNormal], rowColour(menu, 3));
+
+  // The submenu beside its item, its first row level with it.
+  SetCursorPos(m.left + 60, m.top + rowY(1));
+  ASSERT_TRUE(WaitUntil([&] { return rowColour(menu, 1) == kTwinColour[kSubPressed]; }, 3000));
+  HWND sub = Submenu();
+  ASSERT_NE(sub, nullptr);
+  const RECT s = RectOf(sub);
+  EXPECT_EQ(m.right, s.left);
+  EXPECT_EQ(m.top + kRow144, s.top);
+  EXPECT_EQ(3 * kRow144 + 2 * kFrame144, s.bottom - s.top);
+
+  // A click at the scaled place of the last top-level item chooses it.
+  SetCursorPos(m.left + 60, m.top + rowY(3));
+  ASSERT_TRUE(WaitUntil([&] { return rowColour(menu, 3) == kTwinColour[kHover]; }, 3000));
+  Press();
+  ASSERT_TRUE(WaitForChoice());
+  EXPECT_TRUE(WaitForClosed());
+  ASSERT_EQ(1u, choices.size());
+  EXPECT_EQ(11u, choices[0].item);
+  EXPECT_EQ(11, choices[0].top);
+  DestroyWindow(scaledPage);
+}
+
 }  // namespace

@@ -145,13 +145,13 @@ inline std::u16string SourceFile(const char* relative) {
 }
 
 // Text extents in the windows' fonts, the 14-pixel faces made `height14` pixels high (14 at
-// 96 DPI); the 8-point face follows the screen's DPI by itself.
+// 96 DPI), the 8-point face for `dpi` (the screen's when 0).
 class Measure {
  public:
-  explicit Measure(int height14 = 14) : dc_(CreateCompatibleDC(nullptr)) {
+  explicit Measure(int height14 = 14, int dpi = 0) : dc_(CreateCompatibleDC(nullptr)) {
     light_ = win::MakeFont(height14, FW_LIGHT, L"MS Shell Dlg");
     medium_ = win::MakeFont(height14, FW_MEDIUM, L"MS Shell Dlg");
-    small_ = win::MakeFont(-MulDiv(8, GetDeviceCaps(dc_, LOGPIXELSY), 72), FW_NORMAL,
+    small_ = win::MakeFont(-MulDiv(8, dpi ? dpi : GetDeviceCaps(dc_, LOGPIXELSY), 72), FW_NORMAL,
                            L"Microsoft Sans Serif");
   }
   ~Measure() { DeleteDC(dc_); }
