@@ -177,7 +177,6 @@ const Row kProgressWindow[] = {  // sized to its background picture, 330 x 72
     {"bar", {{35, 47, 295, 56}, {44, 59, 369, 70}, {53, 71, 443, 84}, {70, 94, 590, 112}}},
 };
 
-// Client points of the main window at each DPI: the middle of a rectangle there.
 POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 const RECT& At(const Row* rows, size_t count, const char* name, int column) {
@@ -259,7 +258,7 @@ HWND FindControl(HWND root, int id) {
   return search.found;
 }
 
-// Macro k (1-based) is named "Macro k" and types the k-th letter once.
+// Macro k (1-based) is named "Macro " and the k-th letter, and types that letter once.
 void StoreMacros(int count) {
   class NoUsage final : public MacroUsage {
    public:
@@ -478,6 +477,7 @@ class ConfiguratorAtScale : public ::testing::Test {
 
   // The menu of a function button of the mouse page, once on the screen.
   HWND OpenMenu(const char* button) {
+    ShowPage("tab 1", P().mouse_);
     POINT at = Middle(At(kMousePage, button, column_));
     MapWindowPoints(P().mouse_, main_, &at, 1);
     if (!ClickUntil(main_, at, [&] { return FindTopLevel(L"Corvel menu", true, P().app_.Id()) != nullptr; }))
@@ -674,7 +674,7 @@ const Row kMacroManagerBare[] = {
 
 TEST_F(ConfiguratorAtScale, TheBackgroundIsTheGeneratorsPictureForTheScale) {
   const Row size = {"window", {{0, 0, 822, 544}, {0, 0, 1028, 680}, {0, 0, 1233, 816}, {0, 0, 1644, 1088}}};
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(P().mouse_) != 0; }, kWait));
+  ASSERT_NO_FATAL_FAILURE(ShowPage("tab 1", P().mouse_));
   PointerToScreen({0, 0});  // no button shows its hover look
   ExpectShowsPicture(main_, "main_normal", size, kBareBackground, column_);
   Screenshot(main_, L"configurator_at_" + std::to_wstring(kDpis[column_]));
