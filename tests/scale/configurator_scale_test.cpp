@@ -778,6 +778,7 @@ TEST_P(LanguageFitAtScale, EveryDrawnTextFitsItsScaledRectangle) {
   ASSERT_GE(measure.Line(L"\u5b8f", fit::Face::Light14).cx, fontHeight[column_] * 11 / 14)
       << "no CJK font linked in the prefix";
   fit::ExpectEveryTextFits(measure, [&](int pixels96) { return Scaled(pixels96, column_); });
+  fit::ExpectProfileNamesInside(measure, [&](int pixels96) { return Scaled(pixels96, column_); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFitAtScale,

@@ -210,4 +210,43 @@ void ExpectEveryTextFits(Measure& measure, Scaled scaled) {
     EXPECT_LE(measure.Line(Text(key), Face::Medium14).cx, trayText) << key << " in the tray menu";
 }
 
+// The left and right edge of a closed outline along the row y.
+inline std::pair<double, double> EdgesAt(const std::vector<POINT>& points, double y) {
+  double left = 1e9, right = -1e9;
+  for (size_t i = 0; i < points.size(); ++i) {
+    POINT a = points[i], b = points[(i + 1) % points.size()];
+    if ((y < std::min(a.y, b.y)) || (y > std::max(a.y, b.y)) || a.y == b.y) continue;
+    double x = a.x + (b.x - a.x) * (y - a.y) / double(b.y - a.y);
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  return {left, right};
+}
+
+// Each profile button's caption stays inside its outline: it starts at the outline's centre
+// moved left by 6 pixels a character (3 for six characters or more) and right by 5, 6 pixels
+// above it, that place and the outline's vertices mapped to the display by `scaled`.
+template <class Scaled>
+void ExpectProfileNamesInside(Measure& measure, Scaled scaled) {
+  for (const Outline& button : kProfileButtons) {
+    const std::wstring text = Text(button.key);
+    const SIZE size = measure.Line(text, Face::Light14);
+    LONG minX = 10000, maxX = 0, minY = 10000, maxY = 0;
+    std::vector<POINT> outline;
+    for (POINT p : button.points) {
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+      outline.push_back(POINT{scaled(p.x), scaled(p.y)});
+    }
+    const int n = static_cast<int>(text.size());
+    const int left = scaled((minX + maxX) / 2 + (n < 6 ? -6 * n : -3 * n) + 5);
+    const int top = scaled((minY + maxY) / 2 - 6);
+    auto [edgeLeft, edgeRight] = EdgesAt(outline, top + size.cy / 2.0);
+    EXPECT_GE(left, edgeLeft) << button.key;
+    EXPECT_LE(left + size.cx, edgeRight) << button.key;
+  }
+}
+
 }  // namespace t7::fit

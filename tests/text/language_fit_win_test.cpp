@@ -53,19 +53,6 @@ const Place144 kDialogPlaces144[] = {
     {"str_ok", "macro manager OK", Caption144(245, 344), 0},
 };
 
-// The left and right edge of a closed outline along the row y.
-std::pair<double, double> EdgesAt(const std::vector<POINT>& points, double y) {
-  double left = 1e9, right = -1e9;
-  for (size_t i = 0; i < points.size(); ++i) {
-    POINT a = points[i], b = points[(i + 1) % points.size()];
-    if ((y < std::min(a.y, b.y)) || (y > std::max(a.y, b.y)) || a.y == b.y) continue;
-    double x = a.x + (b.x - a.x) * (y - a.y) / double(b.y - a.y);
-    left = std::min(left, x);
-    right = std::max(right, x);
-  }
-  return {left, right};
-}
-
 class LanguageFile : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -111,23 +98,7 @@ TEST_P(LanguageFile, DialogAndTrayMenuTextsFitTheirRectanglesAt144Dpi) {
 }
 
 TEST_P(LanguageFile, ProfileNamesStayInsideTheirButtons) {
-  for (const Outline& button : kProfileButtons) {
-    std::wstring text = Text(button.key);
-    SIZE size = measure_.Line(text, Face::Light14);
-    LONG minX = 10000, maxX = 0, minY = 10000, maxY = 0;
-    for (POINT p : button.points) {
-      minX = std::min(minX, p.x);
-      maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y);
-      maxY = std::max(maxY, p.y);
-    }
-    int n = static_cast<int>(text.size());
-    int left = (minX + maxX) / 2 + (n < 6 ? -6 * n : -3 * n) + 5;
-    int top = (minY + maxY) / 2 - 6;
-    auto [edgeLeft, edgeRight] = EdgesAt(button.points, top + size.cy / 2.0);
-    EXPECT_GE(left, edgeLeft) << button.key;
-    EXPECT_LE(left + size.cx, edgeRight) << button.key;
-  }
+  ExpectProfileNamesInside(measure_, [](int pixels) { return pixels; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFile,
