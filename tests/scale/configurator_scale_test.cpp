@@ -611,10 +611,11 @@ const Row kBareBackground[] = {
 // At 96 the bitmap itself; at 192 the 200 % picture pixel for pixel; at 120 and 144 that
 // picture brought down to the window's size by the test's own area average, which a good
 // resampling filter stays close to but not equal to (the program's filter is bicubic): the
-// largest channel difference within 32 on 95 % of the pixels, and 4 on average. (Wine's GDI+
-// high-quality bicubic differs from the area average there by more than 32 on up to 3 % of
-// the pixels, by 2.4 on average, by 46 at most; the 96-DPI picture shown at 120 DPI differs
-// by 15 to 27 on average.)
+// largest channel difference within 2 on 85 % of the pixels, within 32 on 95 %, and 4 on
+// average. Measured under Wine over these places: GDI+'s high-quality bicubic of the 200 %
+// picture is within 2 on at least 93 % of the pixels, beyond 32 on at most 3 %, 2.4 off on
+// average; the 96-DPI bitmap stretched instead is within 2 on at most 76 %; the 96-DPI
+// picture unscaled is 15 to 27 off on average.
 void ExpectShowsPicture(HWND window, const char* name, SIZE scaled, const Row* bare, size_t count,
                         int column) {
   const std::string file = column == 0 ? std::string("skins/bitmaps/") + name + ".bmp"
@@ -630,7 +631,7 @@ void ExpectShowsPicture(HWND window, const char* name, SIZE scaled, const Row* b
     std::string report;
     const bool same = WaitUntil([&] {
       Pixels shown = ScreenPixels(window, r);
-      int off = 0, worst = 0;
+      int off = 0, within2 = 0, worst = 0;
       double total = 0;
       for (int y = 0; y < shown.height; ++y) {
         for (int x = 0; x < shown.width; ++x) {
@@ -641,12 +642,14 @@ void ExpectShowsPicture(HWND window, const char* name, SIZE scaled, const Row* b
           worst = std::max(worst, d);
           total += d;
           off += exact ? d != 0 : d > 32;
+          within2 += d <= 2;
         }
       }
       const int n = shown.width * shown.height;
-      report = std::to_string(off) + " of " + std::to_string(n) + " pixels off, mean " +
-               std::to_string(total / n) + ", worst " + std::to_string(worst);
-      return exact ? off == 0 : off * 20 <= n && total <= 4.0 * n;
+      report = std::to_string(off) + " of " + std::to_string(n) + " pixels off, " +
+               std::to_string(within2) + " within 2, mean " + std::to_string(total / n) +
+               ", worst " + std::to_string(worst);
+      return exact ? off == 0 : off * 20 <= n && within2 * 100 >= 85 * n && total <= 4.0 * n;
     }, 5000);
     EXPECT_TRUE(same) << name << ", " << bare[i].name << " at " << Text(r) << ": " << report;
   }
@@ -704,7 +707,12 @@ TEST_F(ConfiguratorAtScale, AFunctionButtonOpensTheMenuWhoseRowsLeadToTheKeyComb
 TEST_F(ConfiguratorAtScale, TheMacroGroupsLastRowOpensTheMacroManager) {
   HWND menu = OpenMenu("function button 4");
   ASSERT_NE(menu, nullptr) << "no menu after a click on the function button";
-  ClickRow(menu, 1, [&] { return FindTopLevel(L"Corvel submenu", true, P().app_.Id()) != nullptr; });
+  // The menu may open under the pointer, whose row can open its own group: the pointer rests
+  // on the first row (a function without a group) until no group is open.
+  auto submenuShown = [&] { return FindTopLevel(L"Corvel submenu", true, P().app_.Id()) != nullptr; };
+  MovePointer(menu, MenuRowPoint(0, column_));
+  ASSERT_TRUE(WaitUntil([&] { return !submenuShown(); }, kWait));
+  ClickRow(menu, 1, submenuShown);
   HWND submenu = WaitPopup(L"Corvel submenu");
   ASSERT_NE(submenu, nullptr) << "the macro group did not open";
   RECT r{};
