@@ -722,14 +722,14 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_MEASUREITEM: {
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_MENU) return false;
-      CXPMenu::MeasureItem(*item);
+      CXPMenu::MeasureItem(*item, LayoutScale());
       result = TRUE;
       return true;
     }
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_MENU) return false;
-      CXPMenu::DrawItem(*item);
+      CXPMenu::DrawItem(*item, LayoutScale());
       result = TRUE;
       return true;
     }
