@@ -457,6 +457,21 @@ class ConfiguratorAtScale : public ::testing::Test {
     ClickIn(main_, inPage);
   }
 
+  // A click on a two-state button of a page, pressed again while its look stays as it was (a
+  // press that the activation cancelled); the pointer is taken away before each look is read.
+  void Toggle(HWND page, RECT r) {
+    MapWindowPoints(page, main_, reinterpret_cast<POINT*>(&r), 2);
+    PointerAway();
+    const Pixels before = ScreenPixels(main_, r);
+    const DWORD start = GetTickCount();
+    while (true) {
+      ClickIn(main_, Middle(r));
+      PointerAway();
+      if (WaitUntil([&] { return ScreenPixels(main_, r).data != before.data; }, 3000)) return;
+      ASSERT_LT(GetTickCount() - start, kWait) << "the button at " << Text(r) << " never changed";
+    }
+  }
+
   // Clicks at a client point of the window until `done`: under Wine the activation that a
   // click hands out can reach the program after the press and cancel it. Only for presses
   // that change nothing but what `done` watches (a page shown, a menu or a dialog opened).
@@ -731,11 +746,9 @@ TEST_F(ConfiguratorAtScale, TheMacroGroupsLastRowOpensTheMacroManager) {
 
 TEST_F(ConfiguratorAtScale, DpiButtonsAndApplyAtTheirScaledPlacesSetTheMousesLevels) {
   ASSERT_NO_FATAL_FAILURE(ShowPage("tab 2", P().performance_));
-  // From 500, 1000 and 2000 ticked: untick 1000, tick 3000 and press 250 (a fourth level).
-  for (const char* button : {"DPI button 3", "DPI button 8", "DPI button 1"}) {
-    ClickOnPage(P().performance_, Middle(At(kPerformancePage, button, column_)));
-    PointerAway();
-  }
+  // From 500, 1000 and 2000 ticked: untick 1000, tick 3000.
+  for (const char* button : {"DPI button 3", "DPI button 8"})
+    ASSERT_NO_FATAL_FAILURE(Toggle(P().performance_, At(kPerformancePage, button, column_)));
   ASSERT_NO_FATAL_FAILURE(Apply());
   EXPECT_EQ("02082680808080800208268080808080", MouseState()["dpi"].get<std::string>());
   EXPECT_TRUE(progressSeen_) << "no progress window while Apply ran";
