@@ -1,8 +1,9 @@
-// The configurator on a display of its own DPI, with the virtual mouse: scripts/test sets
-// LogPixels (96, 120, 144, 192) in a copy of the prefix and names it in T7_DISPLAY_DPI. The
-// windows are laid out in 96-DPI pixels and mapped to the display by one rule (nearest pixel,
-// halves away from zero, each edge on its own); every expected value below is that rule
-// worked out by hand for the four DPIs. One program start serves the whole suite.
+// The configurator on a display of its own DPI, with the virtual mouse: scripts/test runs it
+// in the shared prefix (96 DPI) and in copies of it with LogPixels 120, 144 and 192, and names
+// the DPI in T7_DISPLAY_DPI. The windows are laid out in 96-DPI pixels and mapped to the
+// display by one rule (nearest pixel, halves away from zero, each edge on its own); every
+// expected value below is that rule worked out by hand for the four DPIs. One program start
+// serves the whole suite; a test that fails leaves the next one a fresh start.
 #include <windows.h>
 
 #include <gdiplus.h>
@@ -608,8 +609,7 @@ Pixels AreaAverage(const Pixels& from, int width, int height) {
 }
 
 std::wstring SourcePath(const char* relative) {
-  std::string path = std::string("Z:") + T7_SOURCE_DIR + "/" + relative;
-  std::replace(path.begin(), path.end(), '/', '\\');
+  const std::u16string path = fit::SourceFile(relative);
   return std::wstring(path.begin(), path.end());
 }
 
