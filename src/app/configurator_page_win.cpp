@@ -1,7 +1,5 @@
 #include "app/configurator_page_win.h"
 
-#include <vector>
-
 #include "app/swallowed_keys.h"
 #include "win/gdi_win.h"
 
@@ -39,14 +37,6 @@ bool ConfiguratorPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     return true;
   }
   return win::Dialog::OnMessage(message, wParam, lParam, result);
-}
-
-void DrawPaintedLabelsAtScale(HDC dc, std::span<const PaintedLabel> labels, UINT format,
-                              win::DpiScale scale) {
-  if (scale.IsDesign()) return DrawPaintedLabels(dc, labels, format);
-  std::vector<PaintedLabel> placed(labels.begin(), labels.end());
-  for (PaintedLabel& label : placed) label.rect = scale.Rect(label.rect);
-  DrawPaintedLabels(dc, placed, format);
 }
 
 }  // namespace t7

@@ -4,9 +4,6 @@
 
 #include <windows.h>
 
-#include <span>
-
-#include "controls/painted_labels_win.h"
 #include "win/dialog_win.h"
 #include "win/skin_picture_win.h"
 
@@ -52,9 +49,5 @@ class ConfiguratorPage : public win::Dialog {
   RECT place_;
   const win::SkinPicture* backdrop_ = nullptr;
 };
-
-// Draws painted labels whose rectangles are given at 96 DPI at the window's layout scale.
-void DrawPaintedLabelsAtScale(HDC dc, std::span<const PaintedLabel> labels, UINT format,
-                              win::DpiScale scale);
 
 }  // namespace t7

@@ -142,8 +142,9 @@ CT9MouseDlg::~CT9MouseDlg() {
 }
 
 bool CT9MouseDlg::OnInitDialog() {
-  icon_ = LoadAppIcon(32);
-  smallIcon_ = LoadAppIcon(16);
+  // The sizes the system shows a window's icons at on its display.
+  icon_ = LoadAppIcon(GetSystemMetrics(SM_CXICON));
+  smallIcon_ = LoadAppIcon(GetSystemMetrics(SM_CXSMICON));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   SetWindowTextW(hwnd_, kMainWindowTitle);
@@ -216,14 +217,13 @@ void CT9MouseDlg::CreateControls() {
 
   for (int k = 0; k < 5; ++k) {
     const std::vector<POINT>& outline = kProfileOutlines[k];
-    win::Region region(CreatePolygonRgn(outline.data(), static_cast<int>(outline.size()), WINDING));
     std::u16string key = u"str_profile" + std::u16string(1, static_cast<char16_t>(u'1' + k));
     CIrrButton& button = profileButtons_[k];
     button.twoStateMode = true;
     button.normalTextColour = kCaptionGrey;
     button.hoverTextColour = RGB(255, 255, 255);
     button.pressedTextColour = RGB(255, 255, 255);
-    button.CreateFromRegion(LangText(key), region.Get(), hwnd_);
+    button.CreateFromPolygon(LangText(key), outline.data(), outline.size(), hwnd_);
     button.ReferPictures(&normalPicture_, &pressedPicture_, &hoverPicture_, &normalPicture_);
     button.SetToolTip(LangText(key));
   }
@@ -562,8 +562,9 @@ void CT9MouseDlg::ShowTrayMenu() {
 }
 
 void CT9MouseDlg::AddTrayIcon() {
-  trayEverAdded_ = tray_.Add(hwnd_, WM_TRAY_CALLBACK, smallIcon_, LangText(u"str_program_title"),
-                             LangText(u"str_program_title"));
+  // The taskbar lies on the primary monitor, whose DPI is the system's.
+  trayEverAdded_ = tray_.Add(hwnd_, WM_TRAY_CALLBACK, kApplicationIcon, win::DpiScale::ForSystem(),
+                             LangText(u"str_program_title"), LangText(u"str_program_title"));
   if (trayEverAdded_) return;
   SetTimer(TIMER_TRAY_RETRY, kTrayRetryPeriodMs);
 }
@@ -620,8 +621,8 @@ void CT9MouseDlg::Paint() {
   win::Selection font(dc, textFont_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kPaintedTextColour);
-  DrawPaintedLabelsAtScale(dc, kPaintedTexts, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP,
-                           LayoutScale());
+  DrawPaintedLabels(dc, kPaintedTexts, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP,
+                    LayoutScale());
 }
 
 bool CT9MouseDlg::PreTranslateMessage(MSG& message) {
@@ -721,14 +722,14 @@ bool CT9MouseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_MEASUREITEM: {
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_MENU) return false;
-      CXPMenu::MeasureItem(*item);
+      CXPMenu::MeasureItem(*item, LayoutScale());
       result = TRUE;
       return true;
     }
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_MENU) return false;
-      CXPMenu::DrawItem(*item);
+      CXPMenu::DrawItem(*item, LayoutScale());
       result = TRUE;
       return true;
     }

@@ -108,7 +108,7 @@ class CT9MouseDlg final : public win::Dialog,
   void ScalePictures(win::DpiScale scale);
   // The window moved to a monitor of another scale: laid out again there, at `suggested`.
   void OnDpiChanged(win::DpiScale scale, const RECT& suggested);
-  // The fonts and the profile buttons' shapes at the layout scale.
+  // The painted texts' and the name box's fonts at the layout scale.
   void MakeScaledLooks();
   void CreateControls();
   void CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect, const std::wstring& text,

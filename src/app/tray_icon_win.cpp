@@ -84,9 +84,9 @@ int TrayIcon::SmallIconSize(win::DpiScale scale) {
   return GetSystemMetrics(SM_CXSMICON);
 }
 
-HICON TrayIcon::LoadSmallIcon(int resource, win::DpiScale scale) {
+HICON TrayIcon::LoadSmallIcon(int resource, win::DpiScale scale, HINSTANCE module) {
   const int side = SmallIconSize(scale);
-  HINSTANCE program = GetModuleHandleW(nullptr);
+  HINSTANCE program = module ? module : GetModuleHandleW(nullptr);
   // Version 6 of the common controls has it; the program has them loaded already.
   HMODULE controls = GetModuleHandleW(L"comctl32.dll");
   const auto scaleDown = controls ? reinterpret_cast<LoadIconWithScaleDownFn>(reinterpret_cast<void*>(

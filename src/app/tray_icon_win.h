@@ -41,9 +41,9 @@ class TrayIcon {
   // The side of the small icons the shell shows at `scale`: SM_CXSMICON for that DPI where the
   // system answers per DPI (Windows 10 1607 on), else the system's own.
   static int SmallIconSize(win::DpiScale scale);
-  // The icon resource at SmallIconSize(scale), scaled down from a larger image of it where the
-  // resource has none of that size; the caller destroys it.
-  static HICON LoadSmallIcon(int resource, win::DpiScale scale);
+  // The icon resource of `module` (the program when null) at SmallIconSize(scale), scaled down
+  // from a larger image of it where the resource has none of that size; the caller destroys it.
+  static HICON LoadSmallIcon(int resource, win::DpiScale scale, HINSTANCE module = nullptr);
 
  private:
   void SetOwnIcon(HICON icon);

@@ -316,7 +316,7 @@ void CMacroDlg::Paint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColour);
   const UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-  DrawPaintedLabelsAtScale(dc, kPaintedTexts, format, LayoutScale());
+  DrawPaintedLabels(dc, kPaintedTexts, format, LayoutScale());
   if (!hint_.empty()) {
     RECT rect = HintRect();
     std::wstring words = win::Wide(hint_);

@@ -109,7 +109,7 @@ void SettingsPage::Paint(HDC dc) {
   win::Selection keepFont(canvas, labelFont_.Get());
   SetBkMode(canvas, TRANSPARENT);
   SetTextColor(canvas, kLabelColour);
-  DrawPaintedLabelsAtScale(canvas, labels_, kLabelFormat, LayoutScale());
+  DrawPaintedLabels(canvas, labels_, kLabelFormat, LayoutScale());
   BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
 }
 

@@ -1,6 +1,6 @@
 // The manifests of both shipped programs, read from the built files as Windows reads them:
-// Capturo is DPI aware per monitor with the older declarations behind it, the configurator
-// is not aware yet; both name the Windows versions they support and ask for no execution level.
+// both programs are DPI aware per monitor with the older declarations behind, name the
+// Windows versions they support and ask for no execution level.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -74,29 +74,34 @@ void ExpectNoExecutionLevel(const std::string& xml) {
   EXPECT_TRUE(Elements(xml, "trustInfo").empty());
 }
 
-TEST(ProgramManifest, CapturoIsAwarePerMonitorWithTheOlderDeclarationsBehind) {
-  auto xml = ManifestOf(JoinPath(DistDir(), L"Capturo.exe"));
-  ASSERT_TRUE(xml.has_value());
-  auto awareness = Elements(*xml, "dpiAwareness");
+// Per-monitor v2, per-monitor on Windows 8.1 and system-aware before it, each in its own
+// namespace as Windows reads them.
+void ExpectAwarePerMonitorWithTheOlderDeclarationsBehind(const std::string& xml) {
+  auto awareness = Elements(xml, "dpiAwareness");
   ASSERT_EQ(awareness.size(), 1u);
   EXPECT_EQ(awareness[0].text, "PerMonitorV2, PerMonitor");
   EXPECT_NE(awareness[0].tag.find("xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\""),
             std::string::npos);
-  auto aware = Elements(*xml, "dpiAware");
+  auto aware = Elements(xml, "dpiAware");
   ASSERT_EQ(aware.size(), 1u);
   EXPECT_EQ(aware[0].text, "true/pm");
   EXPECT_NE(aware[0].tag.find("xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\""),
             std::string::npos);
+}
+
+TEST(ProgramManifest, CapturoIsAwarePerMonitorWithTheOlderDeclarationsBehind) {
+  auto xml = ManifestOf(JoinPath(DistDir(), L"Capturo.exe"));
+  ASSERT_TRUE(xml.has_value());
+  ExpectAwarePerMonitorWithTheOlderDeclarationsBehind(*xml);
   EXPECT_EQ(SupportedSystems(*xml), kEveryWindows);
   ExpectNoExecutionLevel(*xml);
 }
 
-TEST(ProgramManifest, TheConfiguratorNamesItsSystemsAndIsNotDpiAwareYet) {
+TEST(ProgramManifest, TheConfiguratorIsAwarePerMonitorWithTheOlderDeclarationsBehind) {
   for (const std::wstring& folder : {DistDir(), t7::harness::DistVirtualDir()}) {
     auto xml = ManifestOf(JoinPath(folder, L"T7Mouse.exe"));
     ASSERT_TRUE(xml.has_value());
-    EXPECT_TRUE(Elements(*xml, "dpiAwareness").empty());
-    EXPECT_TRUE(Elements(*xml, "dpiAware").empty());
+    ExpectAwarePerMonitorWithTheOlderDeclarationsBehind(*xml);
     EXPECT_EQ(SupportedSystems(*xml), kEveryWindows);
     ExpectNoExecutionLevel(*xml);
   }

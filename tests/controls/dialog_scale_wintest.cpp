@@ -19,6 +19,7 @@
 #include "fixtures_win.h"
 #include "macros/macro_record.h"
 #include "macros/macro_manager_dlg_win.h"
+#include "tests/harness/harness.h"
 #include "tests/macros/macro_test_fakes.h"
 #include "text/language.h"
 
@@ -315,6 +316,29 @@ TEST(TrayIconSize, IsTheSmallIconSideTheShellShowsAtTheScale) {
     int dpi, side;
   } cases[] = {{96, 16}, {120, 20}, {144, 24}, {192, 32}};
   for (const Case& c : cases) EXPECT_EQ(TrayIcon::SmallIconSize(win::DpiScale(c.dpi)), c.side) << c.dpi;
+}
+
+TEST(TrayIconSize, TheConfiguratorsIconComesInTheSideOfEachScale) {
+  HMODULE program = LoadLibraryExW(harness::JoinPath(harness::DistDir(), L"T7Mouse.exe").c_str(),
+                                   nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  constexpr int kApplicationIcon = 128;
+  struct Case {
+    int dpi, side;
+  } cases[] = {{96, 16}, {120, 20}, {144, 24}, {168, 28}, {192, 32}};
+  for (const Case& c : cases) {
+    HICON icon = TrayIcon::LoadSmallIcon(kApplicationIcon, win::DpiScale(c.dpi), program);
+    ASSERT_NE(icon, nullptr) << c.dpi;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info)) << c.dpi;
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof(mask), &mask);
+    EXPECT_EQ(mask.bmWidth, c.side) << c.dpi;
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
+  FreeLibrary(program);
 }
 
 }  // namespace
