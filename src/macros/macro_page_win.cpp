@@ -73,7 +73,9 @@ constexpr RECT kValueEditRect = {585, 235, 667, 256};
 constexpr RECT kOkRect = {672, 233, 724, 259};
 constexpr RECT kUpperCoverRect = {532, 160, 775, 208};
 constexpr RECT kLowerCoverRect = {532, 209, 775, 300};
-constexpr RECT kHintRect = {564, 214, 773, 226};
+// The hint line reaches the panel's edge (775): its longest text fills 564..773 exactly at 96 DPI,
+// and where a scale rounds the font's height up the text needs a pixel more than 773 maps to.
+constexpr RECT kHintRect = {564, 214, 775, 226};
 
 constexpr COLORREF kTextColour = RGB(83, 97, 103);
 constexpr COLORREF kAccent = RGB(21, 139, 185);

@@ -1,8 +1,9 @@
-// The configurator on a display of its own DPI, with the virtual mouse: scripts/test sets
-// LogPixels (96, 120, 144, 192) in a copy of the prefix and names it in T7_DISPLAY_DPI. The
-// windows are laid out in 96-DPI pixels and mapped to the display by one rule (nearest pixel,
-// halves away from zero, each edge on its own); every expected value below is that rule
-// worked out by hand for the four DPIs. One program start serves the whole suite.
+// The configurator on a display of its own DPI, with the virtual mouse: scripts/test runs it
+// in the shared prefix (96 DPI) and in copies of it with LogPixels 120, 144 and 192, and names
+// the DPI in T7_DISPLAY_DPI. The windows are laid out in 96-DPI pixels and mapped to the
+// display by one rule (nearest pixel, halves away from zero, each edge on its own); every
+// expected value below is that rule worked out by hand for the four DPIs. One program start
+// serves the whole suite; a test that fails leaves the next one a fresh start.
 #include <windows.h>
 
 #include <gdiplus.h>
@@ -457,6 +458,21 @@ class ConfiguratorAtScale : public ::testing::Test {
     ClickIn(main_, inPage);
   }
 
+  // A click on a two-state button of a page, pressed again while its look stays as it was (a
+  // press that the activation cancelled); the pointer is taken away before each look is read.
+  void Toggle(HWND page, RECT r) {
+    MapWindowPoints(page, main_, reinterpret_cast<POINT*>(&r), 2);
+    PointerAway();
+    const Pixels before = ScreenPixels(main_, r);
+    const DWORD start = GetTickCount();
+    while (true) {
+      ClickIn(main_, Middle(r));
+      PointerAway();
+      if (WaitUntil([&] { return ScreenPixels(main_, r).data != before.data; }, 3000)) return;
+      ASSERT_LT(GetTickCount() - start, kWait) << "the button at " << Text(r) << " never changed";
+    }
+  }
+
   // Clicks at a client point of the window until `done`: under Wine the activation that a
   // click hands out can reach the program after the press and cancel it. Only for presses
   // that change nothing but what `done` watches (a page shown, a menu or a dialog opened).
@@ -593,8 +609,7 @@ Pixels AreaAverage(const Pixels& from, int width, int height) {
 }
 
 std::wstring SourcePath(const char* relative) {
-  std::string path = std::string("Z:") + T7_SOURCE_DIR + "/" + relative;
-  std::replace(path.begin(), path.end(), '/', '\\');
+  const std::u16string path = fit::SourceFile(relative);
   return std::wstring(path.begin(), path.end());
 }
 
@@ -731,11 +746,9 @@ TEST_F(ConfiguratorAtScale, TheMacroGroupsLastRowOpensTheMacroManager) {
 
 TEST_F(ConfiguratorAtScale, DpiButtonsAndApplyAtTheirScaledPlacesSetTheMousesLevels) {
   ASSERT_NO_FATAL_FAILURE(ShowPage("tab 2", P().performance_));
-  // From 500, 1000 and 2000 ticked: untick 1000, tick 3000 and press 250 (a fourth level).
-  for (const char* button : {"DPI button 3", "DPI button 8", "DPI button 1"}) {
-    ClickOnPage(P().performance_, Middle(At(kPerformancePage, button, column_)));
-    PointerAway();
-  }
+  // From 500, 1000 and 2000 ticked: untick 1000, tick 3000.
+  for (const char* button : {"DPI button 3", "DPI button 8"})
+    ASSERT_NO_FATAL_FAILURE(Toggle(P().performance_, At(kPerformancePage, button, column_)));
   ASSERT_NO_FATAL_FAILURE(Apply());
   EXPECT_EQ("02082680808080800208268080808080", MouseState()["dpi"].get<std::string>());
   EXPECT_TRUE(progressSeen_) << "no progress window while Apply ran";

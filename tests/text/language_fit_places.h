@@ -92,9 +92,9 @@ inline const Place kPlaces[] = {
     {"str_macro_loop", "loop count label", {564, 0, 640, 0}},
     {"str_macro_msg6", "insert choice label", {584, 0, 755, 0}},
     {"str_macro_msg7", "insert choice label", {584, 0, 755, 0}},
-    {"str_macro_msg1", "hint line", {564, 0, 773, 0}},
-    {"str_macro_msg2", "hint line", {564, 0, 773, 0}},
-    {"str_macro_msg4", "hint line", {564, 0, 773, 0}},
+    {"str_macro_msg1", "hint line", {564, 0, 775, 0}},
+    {"str_macro_msg2", "hint line", {564, 0, 775, 0}},
+    {"str_macro_msg4", "hint line", {564, 0, 775, 0}},
     {"str_ok", "macro page OK", {672, 0, 724, 0}, Face::Light14, true},
     // Macro manager.
     {"str_macro_list", "macro manager heading", {10, 0, 100, 0}},
