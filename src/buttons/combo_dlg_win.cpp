@@ -147,14 +147,9 @@ bool CComboDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       ReleaseCapture();
       SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
       return true;
-    case WM_DPICHANGED: {
-      // Dragged to a display of another scale: laid out at its scale where the system puts it.
-      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      ChangeLayoutScale(win::DpiScale::FromDpiChanged(wParam));
-      SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    case WM_DPICHANGED:  // dragged to a display of another scale
+      FollowDpiChange(wParam, lParam);
       return true;
-    }
     case WM_CLOSE:
       Finish(false);
       return true;

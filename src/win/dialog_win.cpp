@@ -90,6 +90,13 @@ bool Dialog::PreTranslateMessage(MSG& message) {
   return input && hwnd_ != nullptr && IsDialogMessageW(hwnd_, &message);
 }
 
+void Dialog::FollowDpiChange(WPARAM wParam, LPARAM lParam) {
+  const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+  ChangeLayoutScale(DpiScale::FromDpiChanged(wParam));
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   switch (message) {
     case WM_INITDIALOG:

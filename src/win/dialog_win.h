@@ -39,6 +39,9 @@ class Dialog : public Window {
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  // For a WM_DPICHANGED of a dialog laid out at a scale: moved to a display of another scale,
+  // it lays out at that scale where the system puts it, keeping its controls and their texts.
+  void FollowDpiChange(WPARAM wParam, LPARAM lParam);
 
  private:
   static INT_PTR CALLBACK StaticDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

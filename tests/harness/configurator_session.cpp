@@ -17,6 +17,8 @@ std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name)
 
 CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
 
+json MouseState() { return json::parse(Vmouse(L"state").out, nullptr, false); }
+
 std::vector<json> MouseLog() {
   std::vector<json> lines;
   std::string out = Vmouse(L"log").out;

@@ -29,6 +29,8 @@ inline constexpr POINT kAutoSwitchToggle = {381, 489};
 // A file of the shipped virtual-mouse folder.
 std::wstring Dist(const wchar_t* name);
 harness::CapturedRun Vmouse(const std::wstring& arguments);
+// The mouse's state (its `state` command), a discarded value when it gives none.
+nlohmann::json MouseState();
 // The mouse's log, one JSON value per line (a discarded value for a line that does not parse).
 std::vector<nlohmann::json> MouseLog();
 // Requests of the given kind in the log (1 register, 2 unregister, 8 command, 32 mode, 256 data);

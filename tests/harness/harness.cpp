@@ -362,6 +362,28 @@ POINT OnScreen(HWND window, POINT client) {
 
 }  // namespace
 
+namespace {
+
+struct ControlSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchControl(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ControlSearch*>(param);
+  if (GetDlgCtrlID(child) != search->id) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND FindControl(HWND root, int id) {
+  ControlSearch search{id, nullptr};
+  EnumChildWindows(root, MatchControl, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 void MovePointerOnScreen(POINT screen) {
   RunHost(XdotoolMove(screen));
   // Wine hears of the move with the X server's motion event; until then the programs still

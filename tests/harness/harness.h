@@ -91,6 +91,8 @@ Placement ReadPlacement(HWND window);
 
 // The deepest enabled, visible child of `window` under the client point (or `window` itself).
 HWND ChildAt(HWND window, POINT client);
+// The first descendant of `root` with the control number, or nullptr.
+HWND FindControl(HWND root, int id);
 
 // Clicks at a client point of `window` by posting button messages to the control under it
 // (no pointer movement, so it works without a window manager and without the focus).

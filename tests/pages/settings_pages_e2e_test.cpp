@@ -54,27 +54,6 @@ RECT SwatchRect(int k) {
 POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 POINT OnMain(POINT page) { return {page.x, page.y + kPageTop}; }
 
-json MouseState() { return json::parse(Vmouse(L"state").out, nullptr, false); }
-
-struct ControlSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK MatchControl(HWND child, LPARAM param) {
-  auto* search = reinterpret_cast<ControlSearch*>(param);
-  if (GetDlgCtrlID(child) != search->id) return TRUE;
-  search->found = child;
-  return FALSE;
-}
-
-// The first descendant of `root` with the control number.
-HWND FindControl(HWND root, int id) {
-  ControlSearch search{id, nullptr};
-  EnumChildWindows(root, MatchControl, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // Whether the screen shows the page picture's look inside the control's rectangle.
 bool ShowsLook(HWND main, const Pixels& picture, RECT control) {
   return ShowsPictureAt(main, picture, control, {0, kPageTop});

@@ -241,24 +241,6 @@ void ExpectWindowAt(HWND window, const Row (&rows)[N], int column, const char* w
   ExpectChildrenAt(window, rows + 1, N - 1, column, where);
 }
 
-json MouseState() { return json::parse(Vmouse(L"state").out, nullptr, false); }
-
-struct ControlSearch {
-  int id;
-  HWND found;
-};
-BOOL CALLBACK MatchControl(HWND child, LPARAM param) {
-  auto* search = reinterpret_cast<ControlSearch*>(param);
-  if (GetDlgCtrlID(child) != search->id) return TRUE;
-  search->found = child;
-  return FALSE;
-}
-HWND FindControl(HWND root, int id) {
-  ControlSearch search{id, nullptr};
-  EnumChildWindows(root, MatchControl, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // Macro k (1-based) is named "Macro " and the k-th letter, and types that letter once.
 void StoreMacros(int count) {
   class NoUsage final : public MacroUsage {
