@@ -67,6 +67,13 @@ t7_replace_simsun() {
   wineserver -w
 }
 
+# True when display N is up and is the X server of process PID: two runs starting at once pick
+# the same number, and the server that lost the lock still runs for a moment beside the socket
+# of the one that won; the lock holds the winner's pid.
+t7_owns_display() {
+  [ -e "/tmp/.X11-unix/X$1" ] && [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$2" ]
+}
+
 # Starts Xvfb on the first free display number from 90 and waits for its socket.
 t7_start_xvfb() {
   local size=${1:-1280x1024x24} n
@@ -76,13 +83,7 @@ t7_start_xvfb() {
     t7_started_xvfb=$!
     local i
     for i in $(seq 1 100); do
-      # Ours only if the lock holds our server's pid: two runs starting at once pick the same
-      # number, and the one whose server lost the lock goes on to the next.
-      if [ -e "/tmp/.X11-unix/X$n" ] &&
-         [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$t7_started_xvfb" ]; then
-        export DISPLAY=":$n"
-        return 0
-      fi
+      t7_owns_display "$n" "$t7_started_xvfb" && { export DISPLAY=":$n"; return 0; }
       kill -0 "$t7_started_xvfb" 2>/dev/null || break
       sleep 0.1
     done
