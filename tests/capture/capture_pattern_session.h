@@ -8,13 +8,10 @@
 #include <windows.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "capture/draw_util_win.h"
@@ -43,16 +40,22 @@ inline uint32_t PatternAt(int x, int y) {
 
 // A borderless window that paints the pattern, on a thread of its own that keeps serving its
 // messages (as any program under the overlay does), so it repaints whenever it is uncovered.
+// The thread is the system's own: under Wine and load, joining a std::thread of this window
+// once threw "No such process" after the window had closed.
 class PatternWindow {
  public:
   explicit PatternWindow(RECT rect) : rect_(rect) {
-    thread_ = std::thread([this] { Run(); });
-    std::unique_lock<std::mutex> lock(mutex_);
-    ready_.wait(lock, [this] { return hwnd_ != nullptr; });
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, &ThreadMain, this, 0, nullptr);
+    if (thread_ != nullptr && ready_ != nullptr) WaitForSingleObject(ready_, 20000);
   }
   ~PatternWindow() {
-    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-    thread_.join();
+    if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    if (thread_ != nullptr) {
+      WaitForSingleObject(thread_, 20000);
+      CloseHandle(thread_);
+    }
+    if (ready_ != nullptr) CloseHandle(ready_);
   }
   HWND hwnd() const { return hwnd_; }
   const RECT& rect() const { return rect_; }
@@ -103,11 +106,8 @@ class PatternWindow {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      hwnd_ = hwnd;
-    }
-    ready_.notify_all();
+    hwnd_ = hwnd;
+    SetEvent(ready_);
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
       TranslateMessage(&m);
@@ -115,11 +115,15 @@ class PatternWindow {
     }
   }
 
+  static DWORD WINAPI ThreadMain(LPVOID self) {
+    static_cast<PatternWindow*>(self)->Run();
+    return 0;
+  }
+
   RECT rect_;
   std::vector<uint32_t> pixels_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable ready_;
+  HANDLE thread_ = nullptr;
+  HANDLE ready_ = nullptr;
   std::atomic<HWND> hwnd_{nullptr};
 };
 
