@@ -293,18 +293,8 @@ class MousePage : public ::testing::Test {
 
   // A popup of the menu as shown on the screen: its frame in the accent colour painted. A
   // click only reaches a popup once it is on the screen.
-  HWND WaitPopup(const wchar_t* title) {
-    HWND popup = WaitShown(title);
-    if (!popup) return nullptr;
-    const bool painted = WaitUntil([&] {
-      RECT r = ScreenRect(popup);
-      HDC screen = GetDC(nullptr);
-      COLORREF frame = GetPixel(screen, r.left, (r.top + r.bottom) / 2);
-      ReleaseDC(nullptr, screen);
-      return frame == RGB(21, 140, 185);
-    }, kWait);
-    return painted ? popup : nullptr;
-  }
+  HWND WaitPopup(const wchar_t* title) { return WaitForMenuPopup(title, app_.Id()); }
+
 
   HWND WaitShown(const wchar_t* title) { return WaitForWindow(title, kWait, true, app_.Id()); }
 

@@ -17,6 +17,32 @@ std::wstring Dist(const wchar_t* name) { return JoinPath(DistVirtualDir(), name)
 
 CapturedRun Vmouse(const std::wstring& arguments) { return RunCaptured(Dist(L"vmouse.exe"), arguments); }
 
+bool WaitForPostedMessages(HWND main) {
+  HWND nameBox = GetDlgItem(main, 1000);
+  DWORD_PTR modified = 0;
+  SendMessageTimeoutW(nameBox, EM_GETMODIFY, 0, 0, SMTO_BLOCK, 5000, &modified);
+  harness::Post(nameBox, EM_SETMODIFY, modified ? FALSE : TRUE);
+  return harness::WaitUntil([&] {
+    DWORD_PTR now = 0;
+    SendMessageTimeoutW(nameBox, EM_GETMODIFY, 0, 0, SMTO_BLOCK, 5000, &now);
+    return (now != 0) != (modified != 0);
+  }, kWait);
+}
+
+HWND WaitForMenuPopup(const wchar_t* title, DWORD pid) {
+  HWND popup = harness::WaitForWindow(title, kWait, true, pid);
+  if (!popup) return nullptr;
+  const bool painted = harness::WaitUntil([&] {
+    RECT r{};
+    GetWindowRect(popup, &r);
+    HDC screen = GetDC(nullptr);
+    COLORREF frame = GetPixel(screen, r.left, (r.top + r.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return frame == RGB(21, 140, 185);
+  }, kWait);
+  return painted ? popup : nullptr;
+}
+
 json MouseState() { return json::parse(Vmouse(L"state").out, nullptr, false); }
 
 std::vector<json> MouseLog() {

@@ -29,6 +29,12 @@ inline constexpr POINT kAutoSwitchToggle = {381, 489};
 // A file of the shipped virtual-mouse folder.
 std::wstring Dist(const wchar_t* name);
 harness::CapturedRun Vmouse(const std::wstring& arguments);
+// Waits until the configurator's window thread handled everything posted to it so far: a
+// marker posted behind it (the name box's modified flag turned over) has been handled.
+bool WaitForPostedMessages(HWND main);
+// The skinned menu popup `title` of process `pid` once it is on the screen (its frame in the
+// accent colour painted); a click only reaches a popup then. Null when it never shows.
+HWND WaitForMenuPopup(const wchar_t* title, DWORD pid);
 // The mouse's state (its `state` command), a discarded value when it gives none.
 nlohmann::json MouseState();
 // The mouse's log, one JSON value per line (a discarded value for a line that does not parse).

@@ -105,19 +105,8 @@ class SettingsPages : public ::testing::Test {
     KillProcesses(L"t7testapp.exe");
   }
 
-  // Waits until the program handled everything posted to its window thread so far: a marker
-  // posted behind it, the name box's modified flag turned over, has been handled.
-  bool WaitForPostedMessages() {
-    HWND nameBox = GetDlgItem(main_, 1000);
-    DWORD_PTR modified = 0;
-    SendMessageTimeoutW(nameBox, EM_GETMODIFY, 0, 0, SMTO_BLOCK, 5000, &modified);
-    Post(nameBox, EM_SETMODIFY, modified ? FALSE : TRUE);
-    return WaitUntil([&] {
-      DWORD_PTR now = 0;
-      SendMessageTimeoutW(nameBox, EM_GETMODIFY, 0, 0, SMTO_BLOCK, 5000, &now);
-      return (now != 0) != (modified != 0);
-    }, kWait);
-  }
+  bool WaitForPostedMessages() { return e2e::WaitForPostedMessages(main_); }
+
 
   // Starts the configurator and waits until it sits hidden in the tray.
   void StartHidden() {

@@ -397,19 +397,8 @@ class ConfiguratorAtScale : public ::testing::Test {
       EXPECT_TRUE(Handled());
     }
   }
-  // Waits until the program's window thread handled everything sent to it so far: a marker
-  // posted behind it, the name box's modified flag turned over, has been handled.
-  bool Handled() {
-    HWND nameBox = GetDlgItem(main_, 1000);
-    DWORD_PTR modified = 0;
-    SendMessageTimeoutW(nameBox, EM_GETMODIFY, 0, 0, SMTO_BLOCK, 5000, &modified);
-    Post(nameBox, EM_SETMODIFY, modified ? FALSE : TRUE);
-    return WaitUntil([&] {
-      DWORD_PTR now = 0;
-      SendMessageTimeoutW(nameBox, EM_GETMODIFY, 0, 0, SMTO_BLOCK, 5000, &now);
-      return (now != 0) != (modified != 0);
-    }, kWait);
-  }
+  bool Handled() { return WaitForPostedMessages(main_); }
+
   // The pointer to a bare place of the window, so that no button holds it or shows its hover
   // look: (30, 330) at 96.
   void PointerAway() {
@@ -502,19 +491,8 @@ class ConfiguratorAtScale : public ::testing::Test {
   }
 
   // A popup of the skinned menu once it is on the screen with its frame painted.
-  HWND WaitPopup(const wchar_t* title) {
-    HWND popup = WaitForWindow(title, kWait, true, P().app_.Id());
-    if (!popup) return nullptr;
-    const bool painted = WaitUntil([&] {
-      RECT r{};
-      GetWindowRect(popup, &r);
-      HDC screen = GetDC(nullptr);
-      COLORREF frame = GetPixel(screen, r.left, (r.top + r.bottom) / 2);
-      ReleaseDC(nullptr, screen);
-      return frame == RGB(21, 140, 185);
-    }, kWait);
-    return painted ? popup : nullptr;
-  }
+  HWND WaitPopup(const wchar_t* title) { return WaitForMenuPopup(title, P().app_.Id()); }
+
 
   int column_ = -1;
   HWND main_ = nullptr;
