@@ -8,8 +8,7 @@
 namespace t7 {
 
 bool CColorBtn::PreTranslateMessage(MSG& message) {
-  toolTip_.EnsureCreated(hwnd_);
-  toolTip_.Relay(message);
+  toolTip_.Relay(hwnd_, message);
   return false;
 }
 

@@ -11,8 +11,7 @@ void CGDIBitmapBtn::SetChecked(bool value) {
 void CGDIBitmapBtn::SetToolTip(const std::wstring& text) { toolTip_.SetText(hwnd_, text.c_str()); }
 
 bool CGDIBitmapBtn::PreTranslateMessage(MSG& message) {
-  toolTip_.EnsureCreated(hwnd_);
-  toolTip_.Relay(message);
+  toolTip_.Relay(hwnd_, message);
   return false;
 }
 

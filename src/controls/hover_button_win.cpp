@@ -82,17 +82,23 @@ ButtonToolTip::~ButtonToolTip() {
   if (tip_ != nullptr && IsWindow(tip_)) DestroyWindow(tip_);
 }
 
-void ButtonToolTip::EnsureCreated(HWND button) {
-  if (tip_ != nullptr || button == nullptr) return;
+void ButtonToolTip::Create(HWND button) {
   tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, button,
                          nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (tip_ != nullptr) SendMessageW(tip_, TTM_ACTIVATE, FALSE, 0);
+  if (tip_ == nullptr) return;
+  SendMessageW(tip_, TTM_ACTIVATE, FALSE, 0);
+  if (hasText_) PutText(button, text_.c_str());
 }
 
 void ButtonToolTip::SetText(HWND button, const wchar_t* text) {
-  EnsureCreated(button);
-  if (tip_ == nullptr) return;
+  if (button == nullptr) return;
+  hasText_ = true;
+  text_ = text;
+  if (tip_ != nullptr) PutText(button, text);
+}
+
+void ButtonToolTip::PutText(HWND button, const wchar_t* text) {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
   tool.hwnd = button;
@@ -117,7 +123,9 @@ void ButtonToolTip::FitTool(HWND button) {
   SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void ButtonToolTip::Relay(MSG& message) {
+void ButtonToolTip::Relay(HWND button, MSG& message) {
+  if (message.message < WM_MOUSEFIRST || message.message > WM_MOUSELAST) return;
+  if (tip_ == nullptr && button != nullptr) Create(button);
   if (tip_ != nullptr) SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }
 

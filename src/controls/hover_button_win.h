@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "win/window_win.h"
 
 namespace t7::controls {
@@ -30,7 +32,9 @@ class HoverButton : public win::Window {
 };
 
 // The tooltip of a skinned button: one tool (number 1) over the button's client area, fed
-// with the mouse messages of the button before they are dispatched.
+// with the mouse messages of the button before they are dispatched. The control is a window
+// of its own, and a window costs start-up time and memory, so it is made when the pointer
+// first reaches the button; a text set before that waits for it.
 class ButtonToolTip {
  public:
   ButtonToolTip() = default;
@@ -38,16 +42,22 @@ class ButtonToolTip {
   ButtonToolTip& operator=(const ButtonToolTip&) = delete;
   ~ButtonToolTip();
 
-  // Creates the control, inactive, if there is none.
-  void EnsureCreated(HWND button);
   void SetText(HWND button, const wchar_t* text);
   // The tool takes the button's client area again (after the button changed its size).
   void FitTool(HWND button);
-  void Relay(MSG& message);
+  // Before `button` dispatches `message`: a pointer message makes the control if there is
+  // none, with the text set so far, and is passed on to it.
+  void Relay(HWND button, MSG& message);
+  // The control, or null while the pointer has not reached the button.
   HWND Handle() const { return tip_; }
 
  private:
+  void Create(HWND button);
+  void PutText(HWND button, const wchar_t* text);
+
   HWND tip_ = nullptr;
+  bool hasText_ = false;
+  std::wstring text_;  // what the tool shows once the control exists
 };
 
 }  // namespace t7::controls

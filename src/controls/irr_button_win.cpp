@@ -127,8 +127,7 @@ void CIrrButton::SetChecked(bool value) {
 }
 
 bool CIrrButton::PreTranslateMessage(MSG& message) {
-  toolTip_.EnsureCreated(hwnd_);
-  toolTip_.Relay(message);
+  toolTip_.Relay(hwnd_, message);
   return false;
 }
 

@@ -192,7 +192,10 @@ RECT Window::ClientRect() const {
   return rect;
 }
 
-void Window::Invalidate(bool erase) const { InvalidateRect(hwnd_, nullptr, erase); }
+// Without a window there is nothing to draw again (a null window would mean every window).
+void Window::Invalidate(bool erase) const {
+  if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, erase);
+}
 
 void Window::ModifyStyle(DWORD remove, DWORD add) const {
   LONG style = GetWindowLongW(hwnd_, GWL_STYLE);

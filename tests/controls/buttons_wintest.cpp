@@ -130,12 +130,32 @@ TEST_F(ConfiguratorButton, FlipOnPressTogglesCheckedAndClickStillReachesTheOwner
   EXPECT_EQ(host.received.back().wParam, MAKEWPARAM(7, BN_CLICKED));
 }
 
-TEST_F(ConfiguratorButton, TooltipIsMadeByTheWalkAndHoldsOneTool) {
-  MSG move{button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), GetTickCount(), {}};
-  win::PreTranslateChain(move);
-  ASSERT_NE(button.ToolTip(), nullptr);
-  EXPECT_EQ(SendMessageW(button.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 0);
-  auto toolText = [&] {
+// The three buttons that carry a tooltip, each made in the same place of a host window.
+template <class Button>
+bool MakeTipButton(Button& button, HWND host) {
+  return button.CreateButton(host, 7, kButtonRect);
+}
+template <>
+bool MakeTipButton(CIrrButton& button, HWND host) {
+  const POINT box[] = {{40, 30}, {106, 30}, {106, 62}, {40, 62}};
+  return button.CreateFromPolygon(L"Profile 1", box, 4, host);
+}
+
+template <class Button>
+class ButtonTip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.Open(L"TipHost", 100, 100, 200, 100));
+    ASSERT_TRUE(MakeTipButton(button, host));
+  }
+  // Walks `message` to the button as the message loop does before dispatching it.
+  void Walk(UINT message) {
+    MSG walked{button, message, 0, message == WM_MOUSEMOVE ? MAKELPARAM(5, 5) : 0,
+               GetTickCount(), {}};
+    win::PreTranslateChain(walked);
+  }
+  int ToolCount() { return static_cast<int>(SendMessageW(button.ToolTip(), TTM_GETTOOLCOUNT, 0, 0)); }
+  std::wstring ToolText() {
     wchar_t text[80] = {};
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
@@ -143,14 +163,54 @@ TEST_F(ConfiguratorButton, TooltipIsMadeByTheWalkAndHoldsOneTool) {
     tool.uId = 1;
     tool.lpszText = text;
     SendMessageW(button.ToolTip(), TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
-    return std::wstring(text);
-  };
-  button.SetToolTip(L"Apply the profile");
-  EXPECT_EQ(SendMessageW(button.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 1);
-  EXPECT_EQ(toolText(), L"Apply the profile");
-  button.SetToolTip(L"Restore");
-  EXPECT_EQ(SendMessageW(button.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 1);
-  EXPECT_EQ(toolText(), L"Restore");
+    return text;
+  }
+  RECT ToolRect() {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = button;
+    tool.uId = 1;
+    SendMessageW(button.ToolTip(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+    return tool.rect;
+  }
+
+  Host host;
+  Button button;
+};
+
+using TipButtons = ::testing::Types<CGDIBitmapBtn, CColorBtn, CIrrButton>;
+TYPED_TEST_SUITE(ButtonTip, TipButtons);
+
+TYPED_TEST(ButtonTip, IsMadeByThePointersFirstMessageAndHoldsOneTool) {
+  for (UINT other : {WM_PAINT, WM_TIMER, WM_KEYDOWN}) this->Walk(other);
+  EXPECT_EQ(this->button.ToolTip(), nullptr);  // no window before the pointer comes
+  this->Walk(WM_MOUSEMOVE);
+  ASSERT_NE(this->button.ToolTip(), nullptr);
+  EXPECT_EQ(this->ToolCount(), 0);
+  this->button.SetToolTip(L"Apply the profile");
+  EXPECT_EQ(this->ToolCount(), 1);
+  EXPECT_EQ(this->ToolText(), L"Apply the profile");
+  this->button.SetToolTip(L"Restore");
+  EXPECT_EQ(this->ToolCount(), 1);
+  EXPECT_EQ(this->ToolText(), L"Restore");
+}
+
+TYPED_TEST(ButtonTip, TextSetBeforeThePointerCameWaitsForItsTool) {
+  this->button.SetToolTip(L"Apply the profile");
+  this->button.SetToolTip(L"Reset");
+  this->Walk(WM_PAINT);
+  EXPECT_EQ(this->button.ToolTip(), nullptr);
+  this->Walk(WM_MOUSEMOVE);
+  ASSERT_NE(this->button.ToolTip(), nullptr);
+  EXPECT_EQ(this->ToolCount(), 1);
+  EXPECT_EQ(this->ToolText(), L"Reset");
+  const RECT rect = this->ToolRect();
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, 66);
+  EXPECT_EQ(rect.bottom, 32);
+  this->Walk(WM_MOUSEMOVE);  // a second move makes no second control or tool
+  EXPECT_EQ(this->ToolCount(), 1);
 }
 
 TEST_F(ConfiguratorButton, ClickInAnInactiveOwnerActivatesItFirst) {

@@ -398,6 +398,8 @@ TEST(ScaleChange, ControlsMoveAndRemakeTheirFontsShapesAndRowsKeepingWhatWasType
   CGDIBitmapBtn button;
   ASSERT_TRUE(button.CreateButton(host, 7, RECT{40, 30, 106, 62}));
   button.SetToolTip(L"Apply");
+  MSG pointer{button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), GetTickCount(), {}};
+  win::PreTranslateChain(pointer);  // the pointer's first message makes the tooltip
   CIrrButton shaped;
   ASSERT_TRUE(shaped.CreateFromPolygon(L"Profile 1", kDiamond, 4, host));
   CBitmapEdit edit;
