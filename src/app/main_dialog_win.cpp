@@ -165,14 +165,11 @@ bool CT9MouseDlg::OnInitDialog() {
   int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
   int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
   SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-  CreateControls();
-  ShowPage(1);
 
   EnsureFirstRun(store_);
   profiles_.LoadProfileTable(*this);
   AllowMessagesFromOtherPrograms(hwnd_, TrayIcon::TaskbarCreatedMessage());
   AddTrayIcon();
-  RefreshMainWindow();
   SetTimer(TIMER_AUTO_SWITCH, kAutoSwitchPeriodMs);
   platform_.RegisterPlugNotification(hwnd_);
 
@@ -203,6 +200,15 @@ void CT9MouseDlg::CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect,
   if (!tip.empty()) button.SetToolTip(tip);
   // A button without caption is named by its tooltip.
   if (text.empty()) controls::SetAccessibleName(button.Handle(), tip);
+}
+
+void CT9MouseDlg::BuildContents() {
+  if (built_ || !initialised_) return;
+  built_ = true;
+  CreateControls();
+  // What the profile set meanwhile is in the controls' objects; the windows take it now.
+  RefreshMainWindow();
+  ShowPage(shownPage_);
 }
 
 void CT9MouseDlg::CreateControls() {
@@ -295,6 +301,7 @@ void CT9MouseDlg::OnDpiChanged(win::DpiScale scale, const RECT& suggested) {
 }
 
 void CT9MouseDlg::ShowPage(int page) {
+  shownPage_ = page;
   for (int i = 0; i < 4; ++i) {
     pageTabs_[i].SetChecked(i == page - 1);
     if (pages_[i] && pages_[i]->Handle()) ShowWindow(pages_[i]->Handle(), i == page - 1 ? SW_SHOW : SW_HIDE);
@@ -321,6 +328,7 @@ void CT9MouseDlg::RefreshMainWindow() {
 
 void CT9MouseDlg::RestoreMainWindow() {
   if (!IsMousePresent(platform_.Devices())) return;
+  BuildContents();
   RefreshMainWindow();
   ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
   ShowWindow(hwnd_, SW_HIDE);
@@ -541,7 +549,9 @@ void CT9MouseDlg::OnProgramLabel() {
 }
 
 void CT9MouseDlg::OnTrayCallback(LPARAM event) {
-  if (event == kTrayDoubleClick) {
+  if (event == WM_MOUSEMOVE) {
+    BuildContents();  // a double-click may follow
+  } else if (event == kTrayDoubleClick) {
     RestoreMainWindow();
   } else if (event == kTrayRightUp) {
     ShowTrayMenu();

@@ -110,6 +110,10 @@ class CT9MouseDlg final : public win::Dialog,
   void OnDpiChanged(win::DpiScale scale, const RECT& suggested);
   // The painted texts' and the name box's fonts at the layout scale.
   void MakeScaledLooks();
+  // The window's controls and pages, made the first time they are needed: when the pointer
+  // comes over the tray icon or the window opens. A start into the tray makes none of them,
+  // so it is quick and light; until then the controls' objects keep what the profile sets.
+  void BuildContents();
   void CreateControls();
   void CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect, const std::wstring& text,
                           const std::wstring& tip);
@@ -135,6 +139,8 @@ class CT9MouseDlg final : public win::Dialog,
   TrayIcon tray_;
 
   bool initialised_ = false;
+  bool built_ = false;  // the controls and pages exist
+  int shownPage_ = 1;   // the page shown, 1..4, also before the pages exist
   int promptsShown_ = 0;  // message boxes and information dialogs shown so far
   int promptsOpen_ = 0;   // of them, the ones up now
   bool trayEverAdded_ = false;

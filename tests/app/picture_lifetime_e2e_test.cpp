@@ -5,6 +5,7 @@
 // time, and the page tabs must show the window pictures at their own rectangles.
 #include <windows.h>
 #include <imm.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,55 @@ TEST_F(PictureLifetime, EveryControlLooksTheSameAfterTheWindowWasClosedToTheTray
     // double-click, which is posted after the hide.
     ASSERT_TRUE(CloseToTray());
   }
+}
+
+// A start into the tray makes only the hidden window: its controls, pages and their tooltips
+// come when the pointer first reaches the tray icon, which leaves the window hidden, or with
+// the first opening; then page 1 is shown with its tab checked and the active profile's name.
+BOOL CALLBACK CountTooltips(HWND window, LPARAM count) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (std::wstring(name) == TOOLTIPS_CLASSW) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int TooltipsOfThread(HWND window) {
+  int count = 0;
+  EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), CountTooltips,
+                    reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+TEST_F(PictureLifetime, TheTrayStartMakesNoControlsUntilThePointerComesOverTheTrayIcon) {
+  // Sent, so answered once the initialisation is over.
+  ASSERT_TRUE(SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kWait, nullptr));
+  EXPECT_EQ(nullptr, GetWindow(main_, GW_CHILD));
+  EXPECT_EQ(0, TooltipsOfThread(main_));
+  PostMessageW(main_, WM_TRAY_CALLBACK, 0, WM_MOUSEMOVE);
+  ASSERT_TRUE(WaitUntil([&] { return GetWindow(main_, GW_CHILD) != nullptr; }, kWait));
+  EXPECT_FALSE(IsWindowVisible(main_));
+  EXPECT_EQ(0, TooltipsOfThread(main_));  // each comes with the pointer over its button
+
+  ASSERT_TRUE(Open());
+  HWND nameBox = GetDlgItem(main_, 1000);
+  ASSERT_NE(nullptr, nameBox);
+  wchar_t name[64] = {};
+  GetWindowTextW(nameBox, name, 64);
+  EXPECT_EQ(std::wstring(L"Profile 1"), name);
+  HWND page = ShownPage(main_);
+  ASSERT_NE(nullptr, page);
+  std::map<HWND, Looks> shown = ReadControls(main_);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(ResourceArea(k == 0 ? kMainPressed : kMainNormal, kTabRects[k]),
+              shown[ControlAt(main_, kTabRects[k])])
+        << "tab " << k + 1;
+  }
+  // Page 1 is the button page: its seven function buttons and their markers.
+  std::vector<HWND> pageControls;
+  EnumChildWindows(page, CollectVisible, reinterpret_cast<LPARAM>(&pageControls));
+  EXPECT_EQ(14u, pageControls.size());
+  // The pages made late work as the others: each tab shows its page.
+  for (int n : {1, 2, 3, 0}) ASSERT_TRUE(Visit(n)) << "page " << n + 1;
 }
 
 // The slider thumbs of the performance page: skins\Icon\Slider.png, 11 x 15 pixels with

@@ -147,6 +147,9 @@ TEST_F(MissingFile, WithoutTheHookLibraryAWarningIsShownAndStartUpGoesOn) {
     main = FindTopLevel(kMainTitle, false, app_.Id());
     return main && ReadPlacement(main).toolWindow() && !ReadPlacement(main).visible;
   }, kWait));
+  // The window makes its pages when it is first opened from the tray.
+  Post(main, WM_TRAY_CALLBACK, 0, 515);
+  ASSERT_TRUE(WaitUntil([&] { return ReadPlacement(main).visible; }, kWait));
   EXPECT_TRUE(HasPages(main));
 }
 
