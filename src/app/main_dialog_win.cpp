@@ -19,6 +19,7 @@
 #include "device/profile_upload.h"
 #include "macros/stored_macro_slot_writer.h"
 #include "text/language.h"
+#include "win/application_win.h"
 #include "win/system_library_win.h"
 #include "win/text_win.h"
 
@@ -205,6 +206,7 @@ void CT9MouseDlg::CreateBitmapButton(CGDIBitmapBtn& button, const RECT& rect,
 void CT9MouseDlg::BuildContents() {
   if (built_ || !initialised_) return;
   built_ = true;
+  win::UseCommonControls();
   CreateControls();
   // What the profile set meanwhile is in the controls' objects; the windows take it now.
   RefreshMainWindow();

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "win/application_win.h"
+
 namespace t7::controls {
 
 bool HoverButton::CreateButton(HWND owner, int controlId, const RECT& rect, const wchar_t* text) {
@@ -83,6 +85,7 @@ ButtonToolTip::~ButtonToolTip() {
 }
 
 void ButtonToolTip::Create(HWND button) {
+  win::UseCommonControls();
   tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, button,
                          nullptr, GetModuleHandleW(nullptr), nullptr);

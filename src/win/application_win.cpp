@@ -2,14 +2,22 @@
 
 #include <commctrl.h>
 
+#include "win/system_library_win.h"
 #include "win/window_win.h"
 
 namespace t7::win {
 
-Application::Application(HINSTANCE instance) : instance_(instance) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
-                                                      ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
+Application::Application(HINSTANCE instance) : instance_(instance) {}
+
+void UseCommonControls() {
+  static const bool registered = [] {
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = SystemLibrary::Kept<InitFn>(L"comctl32.dll", "InitCommonControlsEx");
+    const INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
+                                                              ICC_WIN95_CLASSES};
+    return init != nullptr && init(&controls) != FALSE;
+  }();
+  (void)registered;
 }
 
 int Application::Run() {

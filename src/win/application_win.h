@@ -1,4 +1,4 @@
-// Start and end of a program of the framework: common controls, GDI+, the program's folder,
+// Start and end of a program of the framework: common controls on first use, GDI+, the program's folder,
 // and the main message loop with the pre-translate walk.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace t7::win {
 
 class Application {
  public:
-  // Initialises common controls (standard and bar classes); GDI+ starts when first used.
+  // GDI+ starts when first used, the common controls with UseCommonControls.
   explicit Application(HINSTANCE instance);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -28,6 +28,11 @@ class Application {
   HINSTANCE instance_;
   GdiplusOnFirstUse gdiplus_;  // started when something is first drawn with it
 };
+
+// Loads the common controls (the version the program's manifest names) and registers their
+// standard and bar classes, once; before the first control of the library is made. A program
+// waiting in the tray with no control maps none of them.
+void UseCommonControls();
 
 // Makes the process end at once when its heap is found corrupt, instead of running on with
 // it. The first call of each program.

@@ -1,9 +1,8 @@
 #include "win/scaled_picture_win.h"
 
-#include <shlwapi.h>
-
 #include "win/gdiplus_win.h"
 #include "win/skin_picture_win.h"
+#include "win/system_library_win.h"
 
 namespace t7::win {
 
@@ -18,7 +17,9 @@ IStream* PngResourceStream(int resource) {
   HGLOBAL data = LoadResource(module, found);
   const auto* bytes = static_cast<const BYTE*>(data ? LockResource(data) : nullptr);
   if (bytes == nullptr || size == 0) return nullptr;
-  return SHCreateMemStream(bytes, static_cast<UINT>(size));
+  using MemStreamFn = IStream*(WINAPI*)(const BYTE*, UINT);
+  const auto memStream = SystemLibrary::Kept<MemStreamFn>(L"shlwapi.dll", "SHCreateMemStream");
+  return memStream ? memStream(bytes, static_cast<UINT>(size)) : nullptr;
 }
 
 }  // namespace
