@@ -50,9 +50,9 @@ BOOL CALLBACK CollectMainWindow(HWND window, LPARAM windows) {
   return TRUE;
 }
 
-// Windows sends the notice to every window registered for the USB device interface; the
-// configurator's main window is the one that registers.
-void SendPlugNotice(bool arrival) {
+}  // namespace
+
+void SendPlugNotice(const std::vector<HWND>& windows, bool arrival) {
   std::vector<uint8_t> buffer(sizeof(DEV_BROADCAST_DEVICEINTERFACE_W) + sizeof kInterfaceName);
   auto* notice = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
   notice->dbcc_size = static_cast<DWORD>(buffer.size());
@@ -60,8 +60,6 @@ void SendPlugNotice(bool arrival) {
   notice->dbcc_classguid = {0xA5DCBF10, 0x6530, 0x11D2,
                             {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
   std::copy(std::begin(kInterfaceName), std::end(kInterfaceName), notice->dbcc_name);
-  std::vector<HWND> windows;
-  EnumWindows(CollectMainWindow, reinterpret_cast<LPARAM>(&windows));
   for (HWND window : windows) {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(window, WM_DEVICECHANGE,
@@ -70,7 +68,20 @@ void SendPlugNotice(bool arrival) {
   }
 }
 
-}  // namespace
+bool ReleaseSemaphoreOf(uint32_t process, uint32_t semaphore) {
+  if (process == 0 || semaphore == 0) return false;
+  HANDLE owner = OpenProcess(PROCESS_DUP_HANDLE, FALSE, process);
+  if (!owner) return false;
+  HANDLE mine = nullptr;
+  bool released = false;
+  if (DuplicateHandle(owner, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(semaphore)),
+                      GetCurrentProcess(), &mine, SEMAPHORE_MODIFY_STATE, FALSE, 0)) {
+    released = ReleaseSemaphore(mine, 1, nullptr) != FALSE;
+    CloseHandle(mine);
+  }
+  CloseHandle(owner);
+  return released;
+}
 
 DriverServer::DriverServer(VirtualMouse& mouse, std::function<void()> answered)
     : relay_(mouse), answered_(std::move(answered)) {}
@@ -107,19 +118,7 @@ void DriverServer::Run() {
 }
 
 bool DriverServer::Signal(uint32_t semaphore) {
-  uint32_t process = relay_.SemaphoreOwner(semaphore);
-  if (process == 0) return false;
-  HANDLE owner = OpenProcess(PROCESS_DUP_HANDLE, FALSE, process);
-  if (!owner) return false;
-  HANDLE mine = nullptr;
-  bool released = false;
-  if (DuplicateHandle(owner, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(semaphore)),
-                      GetCurrentProcess(), &mine, SEMAPHORE_MODIFY_STATE, FALSE, 0)) {
-    released = ReleaseSemaphore(mine, 1, nullptr) != FALSE;
-    CloseHandle(mine);
-  }
-  CloseHandle(owner);
-  return released;
+  return ReleaseSemaphoreOf(relay_.SemaphoreOwner(semaphore), semaphore);
 }
 
 void DriverServer::ShowDevice(bool shown) {
@@ -145,7 +144,11 @@ void DriverServer::Plugged(bool plugged, bool notify) {
   } else {
     DeleteDeviceNode();
   }
-  if (notify) SendPlugNotice(plugged);
+  if (!notify) return;
+  // The configurator's main window is the one that registers for the notices.
+  std::vector<HWND> windows;
+  EnumWindows(CollectMainWindow, reinterpret_cast<LPARAM>(&windows));
+  SendPlugNotice(windows, plugged);
 }
 
 }  // namespace t7::sim

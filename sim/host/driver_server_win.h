@@ -8,10 +8,18 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "sim/driver/driver_relay.h"
 
 namespace t7::sim {
+
+// Releases `semaphore`, a handle value of the process `process`, once in that process; false
+// when the process or its handle is gone.
+bool ReleaseSemaphoreOf(uint32_t process, uint32_t semaphore);
+// Sends `windows` the notice Windows sends the windows registered for the USB device
+// interface when the mouse is plugged in or out.
+void SendPlugNotice(const std::vector<HWND>& windows, bool arrival);
 
 class DriverServer {
  public:

@@ -1,10 +1,14 @@
-// VirtualT7.exe: holds one virtual T7 for as long as it runs, serves it over the pipe, and
+// VirtualT7.exe: holds one virtual T7 for as long as it runs, serves it over the pipe (releasing
+// a registered semaphore in its program's process and sending the plug notices), and
 // shows its state in a small window with buttons to press a control, plug and unplug the mouse
 // and take the driver away. With --driver it also answers the programs that call the mxlink
 // driver, and keeps the mouse's device node as it plugs and unplugs.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,6 +63,14 @@ class Host {
   bool ServesDriver() const { return driver_ != nullptr; }
 
   json Handle(const json& request) {
+    if (request.is_object() && request.value("op", "") == "watch") {
+      const auto window = reinterpret_cast<HWND>(request.value("window", uintptr_t{0}));
+      std::lock_guard lock(watchedMutex_);
+      if (window && std::find(watched_.begin(), watched_.end(), window) == watched_.end()) {
+        watched_.push_back(window);
+      }
+      return json::object();
+    }
     json answer = requests_.Handle(request);
     if (driver_) {
       MouseState s = mouse_.State();
@@ -94,9 +106,16 @@ class Host {
   }
 
   void Serve(HANDLE pipe) {
+    ULONG client = 0;
+    GetNamedPipeClientProcessId(pipe, &client);
     while (std::optional<std::string> message = ReadPipeMessage(pipe)) {
       json request = json::parse(*message, nullptr, false);
+      const uint32_t registeredBefore = mouse_.State().semaphore;
       json answer = Handle(request);
+      // The semaphore is a handle of the process that registered it, where a signal releases it.
+      if (const uint32_t now = mouse_.State().semaphore; now != 0 && now != registeredBefore) {
+        semaphoreOwner_ = client;
+      }
       if (!WritePipeMessage(pipe, answer.dump())) break;
       if (HostRequests::IsSubscribe(request)) {
         // From now on only notices go out on this connection; Notify owns it.
@@ -122,9 +141,11 @@ class Host {
     if (window_) PostMessageW(window_, WM_STATE_CHANGED, 0, 0);
   }
 
+  // What the system does for the configurator when the mouse signals or is plugged in or
+  // out: the driver's part with --driver, else the host's own, from outside the configurator.
   void Notify(const json& note) {
+    const std::string kind = note.value("note", "");
     if (driver_) {
-      const std::string kind = note.value("note", "");
       if (kind == "signal") {
         driver_->Signal(note.value("semaphore", uint32_t{0}));
       } else if (kind == "arrival" || kind == "removal") {
@@ -132,6 +153,14 @@ class Host {
         nodePlugged_ = kind == "arrival";
         driver_->Plugged(nodePlugged_, true);
       }
+    } else if (kind == "signal") {
+      ReleaseSemaphoreOf(semaphoreOwner_, note.value("semaphore", uint32_t{0}));
+    } else if (kind == "arrival" || kind == "removal") {
+      std::lock_guard lock(watchedMutex_);
+      std::erase_if(watched_, [](HWND window) { return !IsWindow(window); });
+      notices_.push_back({watched_, kind == "arrival"});
+      if (!noticeThread_.joinable()) noticeThread_ = std::thread([this] { SendNotices(); });
+      noticeReady_.notify_one();
     }
     const std::string text = note.dump();
     std::lock_guard lock(subscribersMutex_);
@@ -146,12 +175,38 @@ class Host {
     }
   }
 
+  // Sends the plug notices in order on a thread of their own: the request that plugged or
+  // unplugged is answered at once, and a window whose thread waits for that answer still
+  // gets its notice.
+  void SendNotices() {
+    std::unique_lock lock(watchedMutex_);
+    for (;;) {
+      noticeReady_.wait(lock, [this] { return !notices_.empty(); });
+      const PlugNotice notice = notices_.front();
+      notices_.pop_front();
+      lock.unlock();
+      SendPlugNotice(notice.windows, notice.arrival);
+      lock.lock();
+    }
+  }
+
+  struct PlugNotice {
+    std::vector<HWND> windows;
+    bool arrival;
+  };
+
   VirtualMouse mouse_;
   HostRequests requests_;
   HANDLE first_ = INVALID_HANDLE_VALUE;
   std::mutex subscribersMutex_;
   std::vector<HANDLE> subscribers_;
   std::atomic<HWND> window_{nullptr};
+  std::atomic<uint32_t> semaphoreOwner_{0};  // the process that registered the semaphore
+  std::mutex watchedMutex_;
+  std::vector<HWND> watched_;  // the windows registered for the plug notices
+  std::deque<PlugNotice> notices_;
+  std::condition_variable noticeReady_;
+  std::thread noticeThread_;  // runs for the life of the host
   std::unique_ptr<DriverServer> driver_;
   std::atomic<bool> nodePlugged_{false};
   std::mutex deviceMutex_;

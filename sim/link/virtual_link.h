@@ -1,14 +1,11 @@
 // The configurator's side of the virtual mouse: its driver port and device list carry every
-// call over the host's pipe, and a listener thread does in the configurator's own process what
-// the host cannot do from outside: release the registered semaphore when the host reports an
-// event, and send WM_DEVICECHANGE to the main window when the host plugs or unplugs the mouse.
-// Windows build only.
+// call over the host's pipe. The host does from outside what the system and the driver do:
+// it releases the registered semaphore in this process when the mouse reports an event, and
+// sends the main window WM_DEVICECHANGE when the mouse is plugged in or out. Windows build
+// only.
 #pragma once
 
 #include <windows.h>
-
-#include <atomic>
-#include <thread>
 
 #include "device/device_platform.h"
 #include "sim/pipe/pipe_protocol.h"
@@ -21,12 +18,9 @@ class VirtualDriverPort final : public DriverPort {
   DriverHandle Open() override;
   bool Control(DriverHandle handle, uint32_t code, Bytes input, MutableBytes output) override;
   void Close(DriverHandle handle) override;
-  // The semaphore handle of the last registration the host accepted; 0 after an unregister.
-  uint32_t RegisteredSemaphore() const { return registered_; }
 
  private:
   HostConnection& host_;
-  std::atomic<uint32_t> registered_{0};
 };
 
 class VirtualDeviceList final : public DeviceList {
@@ -37,28 +31,5 @@ class VirtualDeviceList final : public DeviceList {
  private:
   HostConnection& host_;
 };
-
-// Reads the host's notices on a connection of its own until it is destroyed.
-class NoticeListener {
- public:
-  explicit NoticeListener(const VirtualDriverPort& port);
-  ~NoticeListener();
-  NoticeListener(const NoticeListener&) = delete;
-  NoticeListener& operator=(const NoticeListener&) = delete;
-  void SetWindow(HWND window) { window_ = window; }
-
- private:
-  void Run();
-  bool Listen(HANDLE pipe);
-  void Deliver(const nlohmann::json& note);
-
-  const VirtualDriverPort& port_;
-  std::atomic<HWND> window_{nullptr};
-  HANDLE stop_;
-  std::thread thread_;
-};
-
-// Sends the main window the WM_DEVICECHANGE a real plug or unplug of the mouse would bring.
-void SendMousePlugNotice(HWND window, bool arrival);
 
 }  // namespace t7::sim

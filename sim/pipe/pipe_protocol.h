@@ -1,5 +1,5 @@
 // The named pipe between the VirtualT7 host and its clients (vmouse and the configurator's
-// driver port, device list and notice listener). One JSON message per pipe message.
+// driver port and device list). One JSON message per pipe message.
 //
 // Requests {"op": ...}, each answered by one message:
 //   "open" -> {"handle": n}, 0 when the mouse or the driver is away
@@ -10,6 +10,8 @@
 //   "plug", "unplug", "driver" {"on"}, "reset", "clearlog" -> {}
 //   "log" -> {"lines": [log entry JSON, ...]}
 //   "refuse" {"percent", "seed"} -> {}: from then on that share of the data requests fails
+//   "watch" {"window"} -> {}: the host sends that window WM_DEVICECHANGE when the mouse is
+//     plugged in or out, as the system does to a window registered for the device interface
 //   "subscribe" -> {} and from then on notices on that connection:
 //     {"note": "signal", "semaphore": n}, {"note": "arrival"}, {"note": "removal"}
 // An unknown op is answered {"error": text}. Windows build only.
