@@ -23,6 +23,11 @@ if(T7_WIN32)
   target_link_options(t7_options INTERFACE -static -static-libgcc -static-libstdc++
     -fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat -Wl,--enable-reloc-section
     -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0)
+  # The canary and its handlers of our own, ahead of the toolchain's (see the source).
+  add_library(t7_stack_guard STATIC ${PROJECT_SOURCE_DIR}/src/win/stack_guard_win.cpp)
+  target_compile_options(t7_stack_guard PRIVATE -Wall -Wextra -Werror -fno-stack-protector)
+  target_compile_definitions(t7_stack_guard PRIVATE UNICODE _UNICODE _WIN32_WINNT=0x0601)
+  target_link_libraries(t7_options INTERFACE t7_stack_guard advapi32)
 elseif(T7_SANITIZE)
   target_compile_options(t7_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)

@@ -205,6 +205,9 @@ TEST(ShippedBinaries, EveryProgramAndLibraryIsHardened) {
     // The canary check's failure handler, which only a stack-protected build links in.
     EXPECT_TRUE(Contains(pe->bytes, "*** stack smashing detected ***")) << "no stack protector";
     EXPECT_FALSE(pe->Imports().contains("LIBSSP-0.DLL!__stack_chk_fail")) << "needs a DLL not shipped";
+    // The canary comes from the random generator, not through the CryptoAPI, which would load
+    // its providers into the process with every module.
+    EXPECT_FALSE(pe->Imports().contains("ADVAPI32.DLL!CryptAcquireContextA")) << "CryptoAPI at load";
     if (ext == ".exe") {
       EXPECT_TRUE(pe->Imports().contains("KERNEL32.DLL!HeapSetInformation"))
           << "the heap is not set to end the process on corruption";
