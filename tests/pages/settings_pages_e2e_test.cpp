@@ -347,6 +347,9 @@ TEST_F(SettingsPages, AProfileLoadedBehindTheUsersBackIsShownWithoutRefusals) {
   WriteTable(table);
 
   ASSERT_NO_FATAL_FAILURE(StartHidden());
+  // The pointer over the tray icon makes the pages, as a window opened before would have them.
+  Post(main_, WM_TRAY_CALLBACK, 0, WM_MOUSEMOVE);
+  ASSERT_TRUE(WaitUntil([&] { return FindControl(main_, kSpeedEdit) != nullptr; }, kWait));
   Process game;
   ASSERT_TRUE(game.Start(JoinPath(BinDir(), L"t7testapp.exe")));
   HWND speed = FindControl(main_, kSpeedEdit);
