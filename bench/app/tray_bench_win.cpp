@@ -27,6 +27,8 @@
 //                    started: it is found by a mark on its command line (Wine makes the host's
 //                    command line of a process its Windows command line), never by its name.
 //   trayImages       the Rss of each Windows image of the process in the tray, by file name.
+//   cycledMappings, cycledImages  the same once the window was opened and closed to the tray
+//                    again (with cycledKB).
 //   idleCpuMs        with --idle SECONDS, the CPU time (user and system) the program's host
 //                    process used in the tray over that many seconds after trayKB, from its
 //                    /proc/<pid>/stat (Wine reports no times for another process);
@@ -473,6 +475,7 @@ int wmain(int argc, wchar_t** argv) {
   if (!Hide(window, pages)) return 7;
   Sleep(2000);
   const unsigned long cycledKB = WorkingSetKB(program.Handle());
+  const auto [cycledMappings, cycledImages] = MappingBreakdown(program.Handle(), hostPid);
   const std::vector<COLORREF> hidden = ScreenGrid(area);
 
   // Where the shown window differs from what is under it, the window must be on the screen.
@@ -521,10 +524,11 @@ int wmain(int argc, wchar_t** argv) {
   };
   std::printf(
       "{\"startMs\": %.1f, \"trayKB\": %lu, \"trayMappings\": %s, \"trayImages\": %s, "
-      "\"cycledKB\": %lu, "
+      "\"cycledKB\": %lu, \"cycledMappings\": %s, \"cycledImages\": %s, "
       "\"restoreMedianMs\": %.1f, \"restoreMs\": [%s], \"visibleMs\": [%s], "
       "\"comparedPixels\": %zu, \"idleSeconds\": %d, \"idleCpuMs\": %.1f}\n",
-      startMs, trayKB, trayMappings.c_str(), trayImages.c_str(), cycledKB, median, join(restores).c_str(),
+      startMs, trayKB, trayMappings.c_str(), trayImages.c_str(), cycledKB, cycledMappings.c_str(),
+      cycledImages.c_str(), median, join(restores).c_str(),
       join(visibles).c_str(), telling.size(), idleSeconds, idleCpuMs);
   std::fflush(stdout);
   PostMessageW(window, WM_CLOSE, 0, 0);
