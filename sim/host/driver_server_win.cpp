@@ -52,6 +52,12 @@ BOOL CALLBACK CollectMainWindow(HWND window, LPARAM windows) {
 
 }  // namespace
 
+std::vector<HWND> ConfiguratorWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(CollectMainWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
 void SendPlugNotice(const std::vector<HWND>& windows, bool arrival) {
   std::vector<uint8_t> buffer(sizeof(DEV_BROADCAST_DEVICEINTERFACE_W) + sizeof kInterfaceName);
   auto* notice = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
@@ -144,11 +150,8 @@ void DriverServer::Plugged(bool plugged, bool notify) {
   } else {
     DeleteDeviceNode();
   }
-  if (!notify) return;
   // The configurator's main window is the one that registers for the notices.
-  std::vector<HWND> windows;
-  EnumWindows(CollectMainWindow, reinterpret_cast<LPARAM>(&windows));
-  SendPlugNotice(windows, plugged);
+  if (notify) SendPlugNotice(ConfiguratorWindows(), plugged);
 }
 
 }  // namespace t7::sim

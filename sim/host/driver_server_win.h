@@ -20,6 +20,8 @@ bool ReleaseSemaphoreOf(uint32_t process, uint32_t semaphore);
 // Sends `windows` the notice Windows sends the windows registered for the USB device
 // interface when the mouse is plugged in or out.
 void SendPlugNotice(const std::vector<HWND>& windows, bool arrival);
+// The configurator's main windows, by their title.
+std::vector<HWND> ConfiguratorWindows();
 
 class DriverServer {
  public:

@@ -158,7 +158,12 @@ class Host {
     } else if (kind == "arrival" || kind == "removal") {
       std::lock_guard lock(watchedMutex_);
       std::erase_if(watched_, [](HWND window) { return !IsWindow(window); });
-      notices_.push_back({watched_, kind == "arrival"});
+      // The configurator's window too, should it have registered with an earlier host.
+      std::vector<HWND> windows = watched_;
+      for (HWND window : ConfiguratorWindows()) {
+        if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
+      }
+      notices_.push_back({windows, kind == "arrival"});
       if (!noticeThread_.joinable()) noticeThread_ = std::thread([this] { SendNotices(); });
       noticeReady_.notify_one();
     }
