@@ -313,6 +313,18 @@ class MacroPage : public ConfiguratorSession {
     return WaitUntil([&] { return Send(events_, LB_GETCURSEL) == row; }, kWait);
   }
 
+  // Clicks a row of `list` until it is the selected one: under Wine the activation that a
+  // restore hands out can reach the program after the first click and cancel it. Each click
+  // comes seconds after the last, so none makes a double-click.
+  template <class ClickRow>
+  bool SelectRow(HWND list, int row, ClickRow clickRow) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      clickRow(row);
+      if (WaitUntil([&] { return Send(list, LB_GETCURSEL) == row; }, 4000)) return true;
+    }
+    return false;
+  }
+
   // The stored record of `id` is what t7tool builds from the rows the page shows, with the
   // page's loop text, the macro's id and the name of its row.
   void ExpectStoredAsShown(uint32_t id, const std::wstring& name) {
@@ -626,10 +638,8 @@ TEST_F(MacroPage, KeyCaptureEndsOnEveryWayOutOfTheModifyAndInsertArea) {
 
   // Modify on the key row of the macro in row 0 (capture on), then what the case does.
   auto modifyKeyRow = [&] {
-    ClickMacroRow(0);
-    ASSERT_TRUE(WaitForSelectedMacro(0));
-    ClickEventRow(0);
-    ASSERT_TRUE(WaitForSelectedEvent(0));
+    ASSERT_TRUE(SelectRow(macros_, 0, [&](int row) { ClickMacroRow(row); }));
+    ASSERT_TRUE(SelectRow(events_, 0, [&](int row) { ClickEventRow(row); }));
     ASSERT_TRUE(Modify());
   };
   auto setPause = [&](const wchar_t* value) {

@@ -377,7 +377,12 @@ TEST_F(SettingsPages, AProfileLoadedBehindTheUsersBackIsShownWithoutRefusals) {
   PointerAway();
   EXPECT_TRUE(Shows(perfPressed_, kDpiRects[1]));
   EXPECT_TRUE(Shows(perfPressed_, kDpiRects[5]));
-  ClickOnPage(kRateRects[0]);
+  // Pressed again while it does not show the press: the activation that the restore hands
+  // out can reach the program after the first one and cancel it.
+  ASSERT_TRUE(WaitUntil([&] {
+    ClickOnPage(kRateRects[0]);
+    return Shows(perfPressed_, kRateRects[0]);
+  }, kWait));
   Apply();
   ProfileRecord saved = ReadProfileFile(DistVirtualDir(), 2);
   EXPECT_EQ((std::array<uint32_t, 3>{500, 2000, 0}), saved.dpiLevels);
