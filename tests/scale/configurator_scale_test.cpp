@@ -478,9 +478,13 @@ class ConfiguratorAtScale : public ::testing::Test {
     ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
     ClickIn(main_, Middle(At(kMainWindow, "apply", column_)), false);
     HWND progress = nullptr;
+    // The window is looked for often and the mouse's log (a process of its own each time)
+    // seldom: a short upload must not show and close its window while the log is read.
     ASSERT_TRUE(WaitUntil([&] {
-      progress = FindTopLevel(kProgressTitle, true, P().app_.Id());
-      return progress != nullptr || RateCommandSeen();
+      for (const DWORD from = GetTickCount(); GetTickCount() - from < 300; Sleep(1)) {
+        if ((progress = FindTopLevel(kProgressTitle, true, P().app_.Id())) != nullptr) return true;
+      }
+      return RateCommandSeen();
     }, kWait)) << "Apply started nothing";
     if (progress && !progressSeen_) {
       progressSeen_ = true;
