@@ -110,10 +110,13 @@ class Host {
     GetNamedPipeClientProcessId(pipe, &client);
     while (std::optional<std::string> message = ReadPipeMessage(pipe)) {
       json request = json::parse(*message, nullptr, false);
-      const uint32_t registeredBefore = mouse_.State().semaphore;
+      // Only a driver call registers a semaphore: a handle of the calling process, where a
+      // signal releases it. The other requests need no copy of the mouse's state for it.
+      const bool driverCall = request.is_object() && request.value("op", "") == "control";
+      const uint32_t registeredBefore = driverCall ? mouse_.State().semaphore : 0;
       json answer = Handle(request);
-      // The semaphore is a handle of the process that registered it, where a signal releases it.
-      if (const uint32_t now = mouse_.State().semaphore; now != 0 && now != registeredBefore) {
+      if (const uint32_t now = driverCall ? mouse_.State().semaphore : 0;
+          now != 0 && now != registeredBefore) {
         semaphoreOwner_ = client;
       }
       if (!WritePipeMessage(pipe, answer.dump())) break;
