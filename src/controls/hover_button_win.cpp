@@ -128,7 +128,7 @@ void ButtonToolTip::FitTool(HWND button) {
 
 void ButtonToolTip::Relay(HWND button, MSG& message) {
   if (message.message < WM_MOUSEFIRST || message.message > WM_MOUSELAST) return;
-  if (tip_ == nullptr && button != nullptr) Create(button);
+  if (tip_ == nullptr && hasText_ && button != nullptr) Create(button);
   if (tip_ != nullptr) SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }
 

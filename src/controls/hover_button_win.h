@@ -46,9 +46,9 @@ class ButtonToolTip {
   // The tool takes the button's client area again (after the button changed its size).
   void FitTool(HWND button);
   // Before `button` dispatches `message`: a pointer message makes the control if there is
-  // none, with the text set so far, and is passed on to it.
+  // none and a text was set, and is passed on to it. A button without a tip makes none.
   void Relay(HWND button, MSG& message);
-  // The control, or null while the pointer has not reached the button.
+  // The control, or null while the pointer has not reached the button or it has no tip.
   HWND Handle() const { return tip_; }
 
  private:

@@ -181,13 +181,14 @@ class ButtonTip : public ::testing::Test {
 using TipButtons = ::testing::Types<CGDIBitmapBtn, CColorBtn, CIrrButton>;
 TYPED_TEST_SUITE(ButtonTip, TipButtons);
 
-TYPED_TEST(ButtonTip, IsMadeByThePointersFirstMessageAndHoldsOneTool) {
-  for (UINT other : {WM_PAINT, WM_TIMER, WM_KEYDOWN}) this->Walk(other);
-  EXPECT_EQ(this->button.ToolTip(), nullptr);  // no window before the pointer comes
+// A button without a tip never makes the control, which is a top-level window of its own.
+TYPED_TEST(ButtonTip, IsMadeByThePointersFirstMessageOnceThereIsATextAndHoldsOneTool) {
+  for (UINT walked : {WM_PAINT, WM_TIMER, WM_KEYDOWN, WM_MOUSEMOVE, WM_LBUTTONDOWN}) this->Walk(walked);
+  EXPECT_EQ(this->button.ToolTip(), nullptr) << "a control for a button without a tip";
+  this->button.SetToolTip(L"Apply the profile");
+  EXPECT_EQ(this->button.ToolTip(), nullptr);  // no window before the pointer comes again
   this->Walk(WM_MOUSEMOVE);
   ASSERT_NE(this->button.ToolTip(), nullptr);
-  EXPECT_EQ(this->ToolCount(), 0);
-  this->button.SetToolTip(L"Apply the profile");
   EXPECT_EQ(this->ToolCount(), 1);
   EXPECT_EQ(this->ToolText(), L"Apply the profile");
   this->button.SetToolTip(L"Restore");
