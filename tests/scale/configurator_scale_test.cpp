@@ -472,21 +472,23 @@ class ConfiguratorAtScale : public ::testing::Test {
     return WaitPopup(L"Corvel menu");
   }
 
-  // Apply at its place; the progress window is read while it shows; then waits until the
-  // whole upload reached the mouse and the progress window is gone.
+  // Apply at its place, pressed again while no upload starts (a press that the activation
+  // cancelled; an upload made twice writes the same); the progress window, which every upload
+  // the user starts shows, is read while it shows; then waits until the whole upload reached
+  // the mouse and the window is gone. The window is looked for every millisecond and nothing
+  // slow comes between (the mouse's log is a process of its own each time): a short upload's
+  // window is not missed.
   void Apply() {
     ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
-    ClickIn(main_, Middle(At(kMainWindow, "apply", column_)), false);
     HWND progress = nullptr;
-    // The window is looked for often and the mouse's log (a process of its own each time)
-    // seldom: a short upload must not show and close its window while the log is read.
-    ASSERT_TRUE(WaitUntil([&] {
-      for (const DWORD from = GetTickCount(); GetTickCount() - from < 300; Sleep(1)) {
-        if ((progress = FindTopLevel(kProgressTitle, true, P().app_.Id())) != nullptr) return true;
+    for (const DWORD from = GetTickCount(); !progress && GetTickCount() - from < kWait;) {
+      ClickIn(main_, Middle(At(kMainWindow, "apply", column_)), false);
+      for (const DWORD click = GetTickCount(); !progress && GetTickCount() - click < 3000; Sleep(1)) {
+        progress = FindTopLevel(kProgressTitle, true, P().app_.Id());
       }
-      return RateCommandSeen();
-    }, kWait)) << "Apply started nothing";
-    if (progress && !progressSeen_) {
+    }
+    ASSERT_NE(progress, nullptr) << "no progress window: Apply started nothing";
+    if (!progressSeen_) {
       progressSeen_ = true;
       ExpectWindowAt(progress, kProgressWindow, column_, "progress window");
     }
@@ -715,7 +717,6 @@ TEST_F(ConfiguratorAtScale, DpiButtonsAndApplyAtTheirScaledPlacesSetTheMousesLev
     ASSERT_NO_FATAL_FAILURE(Toggle(P().performance_, At(kPerformancePage, button, column_)));
   ASSERT_NO_FATAL_FAILURE(Apply());
   EXPECT_EQ("02082680808080800208268080808080", MouseState()["dpi"].get<std::string>());
-  EXPECT_TRUE(progressSeen_) << "no progress window while Apply ran";
 }
 
 TEST_F(ConfiguratorAtScale, ASwatchAtItsScaledPlaceSetsTheMousesColour) {
