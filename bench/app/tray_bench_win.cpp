@@ -14,18 +14,21 @@
 //   trayMappings     the working set in the tray by kind of mapping, in KB, from the host's
 //                    /proc/<pid>/smaps of the Wine process (Rss): Windows images (.exe, .dll,
 //                    .drv ...), unix libraries (.so, the Wine loader), other files (fonts,
-//                    national language tables, ...), private memory without a file (Windows
-//                    heaps, thread stacks, decoded pictures) and the unix heap and stack. The
-//                    private memory is split further by what holds it on the Windows side,
-//                    read from the program's address space (VirtualQueryEx) with each region's
-//                    resident pages from the host's /proc/<pid>/pagemap: heapsKB (the heaps
-//                    and their large blocks), threadStacksKB (each thread's stack and thread
-//                    block), picturesKB (the rest of what the program allocated from the
-//                    system: the bits of its DIB sections) and unixPrivateKB (what lies outside
-//                    the Windows address space: Wine's graphics and window drivers' own
-//                    memory), with the number of threads. The process is the one this program
-//                    started: it is found by a mark on its command line (Wine makes the host's
-//                    command line of a process its Windows command line), never by its name.
+//                    national language tables, ...), shared memory segments (windowSurfacesKB:
+//                    the X shared-memory images in which Wine's X11 driver keeps the pixels of
+//                    each top-level window, also while it is hidden), private memory without a
+//                    file (Windows heaps, thread stacks, decoded pictures) and the unix heap and
+//                    stack. The private memory is split further by what holds it on the
+//                    Windows side, read from the program's address space (VirtualQueryEx) with
+//                    each region's resident pages from the host's /proc/<pid>/pagemap: heapsKB
+//                    (the heaps and their large blocks), threadStacksKB (each thread's stack
+//                    and thread block), picturesKB (the rest of what the program allocated
+//                    from the system: the bits of its DIB sections) and unixPrivateKB (what
+//                    lies outside the Windows address space: Wine's graphics and window
+//                    drivers' own memory), with the number of threads. The process is the one
+//                    this program started: it is found by a mark on its command line (Wine
+//                    makes the host's command line of a process its Windows command line),
+//                    never by its name.
 //   trayImages       the Rss of each Windows image of the process in the tray, by file name.
 //   cycledMappings, cycledImages  the same once the window was opened and closed to the tray
 //                    again (with cycledKB).
@@ -124,7 +127,7 @@ bool EndsWithAny(std::string path, std::initializer_list<const char*> endings) {
 // The working set of the host process by kind of mapping (KB of Rss) and the Rss of each
 // Windows image by its file name.
 struct Mappings {
-  enum Kind { kImages, kUnixLibraries, kOtherFiles, kPrivate, kUnixHeapStack, kKinds };
+  enum Kind { kImages, kUnixLibraries, kOtherFiles, kWindowSurfaces, kPrivate, kUnixHeapStack, kKinds };
   unsigned long kb[kKinds] = {};
   std::map<std::string, unsigned long> images;
 };
@@ -154,6 +157,8 @@ Mappings ReadMappings(const std::string& smaps) {
         current = Mappings::kPrivate;
       } else if (path[0] == '[') {
         current = Mappings::kUnixHeapStack;
+      } else if (path.rfind("/SYSV", 0) == 0) {
+        current = Mappings::kWindowSurfaces;
       } else if (EndsWithAny(path, {".exe", ".dll", ".drv", ".sys", ".acm", ".ocx", ".cpl",
                                     ".tlb", ".ds"})) {
         current = Mappings::kImages;
@@ -312,7 +317,8 @@ std::pair<std::string, std::string> MappingBreakdown(HANDLE process, unsigned lo
   const std::string smaps = hostPid ? HostFile("/proc/" + std::to_string(hostPid) + "/smaps") : "";
   if (smaps.empty()) return {"null", "null"};
   static const char* const kNames[Mappings::kKinds] = {
-      "windowsImagesKB", "unixLibrariesKB", "otherFilesKB", "privateKB", "unixHeapStackKB"};
+      "windowsImagesKB",  "unixLibrariesKB", "otherFilesKB",
+      "windowSurfacesKB", "privateKB",       "unixHeapStackKB"};
   const Mappings mappings = ReadMappings(smaps);
   std::string json = "{";
   for (int k = 0; k < Mappings::kKinds; ++k) {
