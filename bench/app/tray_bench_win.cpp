@@ -10,7 +10,8 @@
 //                    message), once that settled;
 //   restoreMs        for each of 20 double-clicks on the tray icon from the hidden state, the
 //                    time until the whole window is on the screen as it was painted the first
-//                    time; restoreMedianMs is their median.
+//                    time (the screen read again 1 ms after each reading); restoreMedianMs is
+//                    their median; visibleMs, the time until the window was visible.
 //   trayMappings     the working set in the tray by kind of mapping, in KB, from the host's
 //                    /proc/<pid>/smaps of the Wine process (Rss): Windows images (.exe, .dll,
 //                    .drv ...), unix libraries (.so, the Wine loader), other files (fonts,
@@ -65,6 +66,9 @@ constexpr LPARAM kDoubleClick = 515;
 constexpr UINT WM_HIDE_CONFIG = 1798;
 constexpr DWORD kWait = 20000;
 constexpr int kRestores = 20;
+// The screen is read again a millisecond after each look during a restore: a coarser poll
+// would round every restore up to its next look.
+constexpr DWORD kRestorePollMs = 1;
 constexpr int kGrid = 8;  // the screen is compared on every 8th pixel of the window
 
 // The configurator's page tabs and close button, in its client coordinates.
@@ -505,7 +509,7 @@ int wmain(int argc, wchar_t** argv) {
           return std::all_of(telling.begin(), telling.end(),
                              [&](size_t k) { return now[k] == shown[k]; });
         },
-        kWait);
+        kWait, kRestorePollMs);
     LARGE_INTEGER to = Now();
     if (!done) return 8;
     restores.push_back(Ms(from, to));

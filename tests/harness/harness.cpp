@@ -170,7 +170,7 @@ bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
   return WaitUntil([&] { return FileExists(path); }, timeoutMs);
 }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs) {
   DWORD start = GetTickCount();
   for (;;) {
     if (done()) return true;
@@ -181,7 +181,7 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
       TranslateMessage(&m);
       DispatchMessageW(&m);
     }
-    Sleep(20);
+    Sleep(pollMs);
   }
 }
 

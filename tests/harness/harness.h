@@ -31,8 +31,8 @@ bool CopyTree(const std::wstring& from, const std::wstring& to);
 // Removes the folder and everything in it; true when it is gone (or never was).
 bool RemoveTree(const std::wstring& dir);
 
-// Polls `done` every 20 ms until it is true or `timeoutMs` passed; returns its last value.
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);
+// Polls `done` every `pollMs` until it is true or `timeoutMs` passed; returns its last value.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs = 20);
 
 // A started program; terminated when the object goes away unless it already ended.
 class Process {
