@@ -131,7 +131,9 @@ bool EndsWithAny(std::string path, std::initializer_list<const char*> endings) {
 // The working set of the host process by kind of mapping (KB of Rss) and the Rss of each
 // Windows image by its file name.
 struct Mappings {
-  enum Kind { kImages, kUnixLibraries, kOtherFiles, kWindowSurfaces, kPrivate, kUnixHeapStack, kKinds };
+  enum Kind {
+    kImages, kUnixLibraries, kOtherFiles, kWindowSurfaces, kPrivate, kUnixHeapStack, kKinds
+  };
   unsigned long kb[kKinds] = {};
   std::map<std::string, unsigned long> images;
 };

@@ -447,11 +447,14 @@ class ConfiguratorAtScale : public ::testing::Test {
   // Clicks at a client point of the window until `done`: under Wine the activation that a
   // click hands out can reach the program after the press and cancel it. Only for presses
   // that change nothing but what `done` watches (a page shown, a menu or a dialog opened).
-  bool ClickUntil(HWND window, POINT client, const std::function<bool()>& done) {
+  // Each press is given `perPressMs`, with `done` looked at every `pollMs`; `settle` as for
+  // ClickIn.
+  bool ClickUntil(HWND window, POINT client, const std::function<bool()>& done,
+                  bool settle = true, DWORD perPressMs = 2000, DWORD pollMs = 20) {
     const DWORD start = GetTickCount();
     while (true) {
-      ClickIn(window, client);
-      if (WaitUntil(done, 2000)) return true;
+      ClickIn(window, client, settle);
+      if (WaitUntil(done, perPressMs, pollMs)) return true;
       if (GetTickCount() - start > kWait) return false;
     }
   }
@@ -481,12 +484,10 @@ class ConfiguratorAtScale : public ::testing::Test {
   void Apply() {
     ASSERT_EQ(0u, Vmouse(L"log --clear").exitCode);
     HWND progress = nullptr;
-    for (const DWORD from = GetTickCount(); !progress && GetTickCount() - from < kWait;) {
-      ClickIn(main_, Middle(At(kMainWindow, "apply", column_)), false);
-      for (const DWORD click = GetTickCount(); !progress && GetTickCount() - click < 3000; Sleep(1)) {
-        progress = FindTopLevel(kProgressTitle, true, P().app_.Id());
-      }
-    }
+    ClickUntil(
+        main_, Middle(At(kMainWindow, "apply", column_)),
+        [&] { return (progress = FindTopLevel(kProgressTitle, true, P().app_.Id())) != nullptr; },
+        false, 3000, 1);
     ASSERT_NE(progress, nullptr) << "no progress window: Apply started nothing";
     if (!progressSeen_) {
       progressSeen_ = true;
