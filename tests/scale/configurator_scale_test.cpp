@@ -431,15 +431,20 @@ class ConfiguratorAtScale : public ::testing::Test {
 
   // A click on a two-state button of a page, pressed again while its look stays as it was (a
   // press that the activation cancelled); the pointer is taken away before each look is read.
+  // An unticked button under the pointer shows its hover look, and the screen can still show
+  // it after the pointer left: a change counts once the program has handled the pointer's
+  // leaving twice over (so it drew the button again and went idle, which puts its pixels on
+  // the screen) and the look still differs.
   void Toggle(HWND page, RECT r) {
     MapWindowPoints(page, main_, reinterpret_cast<POINT*>(&r), 2);
     PointerAway();
     const Pixels before = ScreenPixels(main_, r);
+    auto changed = [&] { return ScreenPixels(main_, r).data != before.data; };
     const DWORD start = GetTickCount();
     while (true) {
       ClickIn(main_, Middle(r));
       PointerAway();
-      if (WaitUntil([&] { return ScreenPixels(main_, r).data != before.data; }, 3000)) return;
+      if (WaitUntil(changed, 3000) && Handled() && Handled() && changed()) return;
       ASSERT_LT(GetTickCount() - start, kWait) << "the button at " << Text(r) << " never changed";
     }
   }
@@ -457,6 +462,11 @@ class ConfiguratorAtScale : public ::testing::Test {
       if (WaitUntil(done, perPressMs, pollMs)) return true;
       if (GetTickCount() - start > kWait) return false;
     }
+  }
+
+  // A button of a dialog that closes it, pressed again while the dialog stays.
+  bool CloseWith(HWND dialog, POINT client) {
+    return ClickUntil(dialog, client, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
   }
 
   void ShowPage(const char* tab, HWND page) {
@@ -682,7 +692,7 @@ TEST_F(ConfiguratorAtScale, AFunctionButtonOpensTheMenuWhoseRowsLeadToTheKeyComb
   ExpectWindowAt(combo, kComboDialog, column_, "key-combination dialog");
   PointerToScreen({0, 0});
   ExpectShowsPicture(combo, "combo_dialog_normal", kComboDialog[0], kComboDialogBare, column_);
-  ClickIn(combo, Middle(At(kComboDialog, "close", column_)));
+  CloseWith(combo, Middle(At(kComboDialog, "close", column_)));
   EXPECT_TRUE(WaitForWindowGone(kComboTitle, kWait)) << "its close button did not close it";
 }
 
@@ -707,7 +717,7 @@ TEST_F(ConfiguratorAtScale, TheMacroGroupsLastRowOpensTheMacroManager) {
   ExpectWindowAt(manager, kMacroManager, column_, "macro manager");
   PointerToScreen({0, 0});
   ExpectShowsPicture(manager, "macro_manager_normal", kMacroManager[0], kMacroManagerBare, column_);
-  ClickIn(manager, Middle(At(kMacroManager, "close", column_)));
+  CloseWith(manager, Middle(At(kMacroManager, "close", column_)));
   EXPECT_TRUE(WaitForWindowGone(kManagerTitle, kWait)) << "its close button did not close it";
 }
 
@@ -736,7 +746,7 @@ TEST_F(ConfiguratorAtScale, ResetAsksInTheInformationDialogAndItsCancelSendsNoth
   ExpectWindowAt(info, kInformationDialog, column_, "information dialog");
   PointerToScreen({0, 0});
   ExpectShowsPicture(info, "info_two_normal", kInformationDialog[0], kInformationDialogBare, column_);
-  ClickIn(info, Middle(At(kInformationDialog, "cancel", column_)));
+  CloseWith(info, Middle(At(kInformationDialog, "cancel", column_)));
   EXPECT_TRUE(WaitForWindowGone(kInfoTitle, kWait)) << "Cancel did not close it";
   EXPECT_FALSE(RateCommandSeen());
 }
