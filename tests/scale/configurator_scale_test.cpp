@@ -370,15 +370,29 @@ class ConfiguratorAtScale : public ::testing::Test {
     return GetGUIThreadInfo(Program::Get().uiThread_, &info) ? info.hwndCapture : nullptr;
   }
 
-  // The real pointer to a screen point, waiting until the program has seen it: a button that
-  // held the pointer lets it go, the one under it takes it.
+  // The real pointer to a screen point, waiting until it is there and the program has seen
+  // it: a button that held the pointer lets it go, the one under it takes it. Under Wine the
+  // X server's report of an earlier move can arrive late and put the pointer back, and a move
+  // to where the pointer already is tells the program nothing: the pointer is moved again, by
+  // way of the next pixel, while either has not happened.
   void PointerToScreen(POINT screen) {
     HWND under = WindowFromPoint(screen);
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, screen);
-    EXPECT_TRUE(WaitUntil([&] {
+    auto arrived = [&] {
+      POINT at{};
       HWND held = Capture();
-      return held == nullptr || held == under;
-    }, kWait)) << "pointer at " << screen.x << "," << screen.y;
+      return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y &&
+             (held == nullptr || held == under);
+    };
+    const DWORD start = GetTickCount();
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, screen);
+    while (!WaitUntil(arrived, 1000)) {
+      if (GetTickCount() - start > kWait) {
+        ADD_FAILURE() << "pointer at " << screen.x << "," << screen.y;
+        return;
+      }
+      SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, {screen.x + 1, screen.y + 1});
+      SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, screen);
+    }
   }
   // A press on a button of an inactive window activates it first, and under Wine the focus
   // that the activation hands out can arrive after the press and cancel it: every press waits
