@@ -452,6 +452,8 @@ class ConfiguratorAtScale : public ::testing::Test {
   void Toggle(HWND page, RECT r) {
     MapWindowPoints(page, main_, reinterpret_cast<POINT*>(&r), 2);
     PointerAway();
+    // The look before is read as drawn: a page just shown may not be on the screen yet.
+    EXPECT_TRUE(Handled() && Handled());
     const Pixels before = ScreenPixels(main_, r);
     auto changed = [&] { return ScreenPixels(main_, r).data != before.data; };
     const DWORD start = GetTickCount();
