@@ -260,11 +260,24 @@ class MacroPage : public ConfiguratorSession {
     return rows.empty() ? 0 : rows.back().value;
   }
 
+  // Record pressed until the recording runs. A posted press is a click only while the button
+  // keeps the pointer's capture until the release, and a button under the real pointer can
+  // take the capture for its hover look in between. Once the program has handled the posted
+  // messages, the caption tells whether the press was a click, so a press that started the
+  // recording is never followed by another.
+  bool StartRecording() {
+    for (int press = 0; press < 5; ++press) {
+      Click(page_, kRecord);
+      if (!WaitForPostedMessages(main_)) return false;
+      if (ControlText(record_, 128) == L"Stop recording") return true;
+    }
+    return false;
+  }
+
   // Starts a recording and presses and releases `key`; true when the page shows the two rows
   // of it (the pause switch is on, so there is no pause between them).
   bool RecordKey(WORD key) {
-    Click(page_, kRecord);
-    if (!WaitForCaption(L"Stop recording")) return false;
+    if (!StartRecording()) return false;
     SendKeys({key});
     return WaitForRows({{kDown, key}, {kUp, key}});
   }
