@@ -412,6 +412,9 @@ class ConfiguratorAtScale : public ::testing::Test {
     }
   }
   bool Handled() { return WaitForPostedMessages(main_); }
+  // Wine puts a window's pixels on the screen when the program's thread goes idle: after two
+  // handled round trips the screen shows what the program drew before them.
+  bool DrawnToScreen() { return Handled() && Handled(); }
 
   // The pointer to a bare place of the window, so that no button holds it or shows its hover
   // look: (30, 330) at 96.
@@ -446,21 +449,20 @@ class ConfiguratorAtScale : public ::testing::Test {
   // A click on a two-state button of a page, pressed again while its look stays as it was (a
   // press that the activation cancelled); the pointer is taken away before each look is read.
   // An unticked button under the pointer shows its hover look, and the screen can still show
-  // it after the pointer left: a change counts once the program has handled the pointer's
-  // leaving twice over (so it drew the button again and went idle, which puts its pixels on
-  // the screen) and the look still differs.
+  // it after the pointer left: a change counts once the button's look after the leaving is on
+  // the screen and still differs.
   void Toggle(HWND page, RECT r) {
     MapWindowPoints(page, main_, reinterpret_cast<POINT*>(&r), 2);
     PointerAway();
     // The look before is read as drawn: a page just shown may not be on the screen yet.
-    EXPECT_TRUE(Handled() && Handled());
+    EXPECT_TRUE(DrawnToScreen());
     const Pixels before = ScreenPixels(main_, r);
     auto changed = [&] { return ScreenPixels(main_, r).data != before.data; };
     const DWORD start = GetTickCount();
     while (true) {
       ClickIn(main_, Middle(r));
       PointerAway();
-      if (WaitUntil(changed, 3000) && Handled() && Handled() && changed()) return;
+      if (WaitUntil(changed, 3000) && DrawnToScreen() && changed()) return;
       ASSERT_LT(GetTickCount() - start, kWait) << "the button at " << Text(r) << " never changed";
     }
   }
@@ -482,7 +484,7 @@ class ConfiguratorAtScale : public ::testing::Test {
 
   // A button of a dialog that closes it, pressed again while the dialog stays.
   bool CloseWith(HWND dialog, POINT client) {
-    return ClickUntil(dialog, client, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    return ClickUntil(dialog, client, [&] { return !IsWindowVisible(dialog); });
   }
 
   void ShowPage(const char* tab, HWND page) {
