@@ -75,6 +75,23 @@ POINT ToScreen(HWND main, POINT client) {
   return client;
 }
 
+// A window as a failure message names it: handle, class, title, owning process, place.
+std::string Describe(HWND window) {
+  if (!window) return "none";
+  wchar_t cls[64] = L"", title[64] = L"";
+  GetClassNameW(window, cls, 64);
+  GetWindowTextW(window, title, 64);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  RECT r{};
+  GetWindowRect(window, &r);
+  char text[320];
+  std::snprintf(text, sizeof(text), "%p class '%ls' title '%ls' process %lu at %ld,%ld-%ld,%ld",
+                static_cast<void*>(window), cls, title, static_cast<unsigned long>(pid), r.left,
+                r.top, r.right, r.bottom);
+  return text;
+}
+
 void PostKey(HWND control, WPARAM key) {
   LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
   Post(control, WM_KEYDOWN, key, scan | 1);
@@ -146,12 +163,14 @@ class SettingsPages : public ::testing::Test {
       info.cbSize = sizeof(info);
       GetGUIThreadInfo(uiThread_, &info);
       std::fprintf(stderr,
-                   "tab press %d left the page hidden: foreground %p active %p focus %p "
-                   "capture %p under %p\n",
-                   press, static_cast<void*>(GetForegroundWindow()),
+                   "tab press %d left the page hidden: foreground %s active %p focus %p "
+                   "capture %p under %s main %s\n",
+                   press, Describe(GetForegroundWindow()).c_str(),
                    static_cast<void*>(info.hwndActive), static_cast<void*>(info.hwndFocus),
                    static_cast<void*>(info.hwndCapture),
-                   static_cast<void*>(WindowFromPoint(ToScreen(main_, tab))));
+                   Describe(WindowFromPoint(ToScreen(main_, tab))).c_str(),
+                   Describe(main_).c_str());
+      if (press == 1) Screenshot(nullptr, L"settings_pages_tab_press_lost");
       ASSERT_LT(GetTickCount() - start, kWait) << "the page never showed";
     }
   }
@@ -175,17 +194,32 @@ class SettingsPages : public ::testing::Test {
     }, kWait)) << "pointer at " << client.x << "," << client.y;
   }
 
+  // Whether a press at the client point reaches the main window: no other window lies above
+  // it there.
+  bool OnTopAt(POINT client) {
+    HWND under = WindowFromPoint(ToScreen(main_, client));
+    return under == main_ || IsChild(main_, under);
+  }
+
   // A press on a button of an inactive window activates it first, and under Wine the focus
   // that the activation hands out can arrive after the press and cancel it; so every press
-  // waits until the main window is the active one.
-  void MakeActive() {
-    if (GetForegroundWindow() == main_) return;
-    SetForegroundWindow(main_);
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_; }, kWait));
+  // waits until the main window is the active one. Wine's SetForegroundWindow does not raise
+  // a window, though: when a game's window ends and the virtual mouse's host window takes the
+  // activation, the host stays over the tabs' corner and takes the presses meant for them. So
+  // the main window is also raised until it is the one under the point.
+  void MakeActive(POINT client) {
+    if (GetForegroundWindow() == main_ && OnTopAt(client)) return;
+    EXPECT_TRUE(WaitUntil([&] {
+      SetWindowPos(main_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      SetForegroundWindow(main_);
+      return WaitUntil([&] { return GetForegroundWindow() == main_ && OnTopAt(client); }, 1000);
+    }, kWait)) << "the main window is not in front at " << client.x << "," << client.y
+               << ": foreground " << Describe(GetForegroundWindow()) << ", under "
+               << Describe(WindowFromPoint(ToScreen(main_, client)));
   }
 
   void PointerClick(POINT client) {
-    MakeActive();
+    MakeActive(client);
     PointerTo(client);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     SendMouse(MOUSEEVENTF_LEFTUP);
