@@ -485,6 +485,7 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool BringToFront(HWND window) {
   ShowWindow(window, SW_SHOW);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   return SetForegroundWindow(window) != 0;
 }
 

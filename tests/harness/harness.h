@@ -119,6 +119,8 @@ void SendKeys(const std::vector<WORD>& virtualKeys, bool chord = false);
 void TypeText(const std::wstring& text);
 
 bool Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Shows the window, raises it over the others and makes it the foreground one (Wine's
+// SetForegroundWindow alone leaves a window below those that lie over it).
 bool BringToFront(HWND window);
 
 struct RegistryValue {

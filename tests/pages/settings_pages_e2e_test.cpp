@@ -168,7 +168,7 @@ class SettingsPages : public ::testing::Test {
                    press, Describe(GetForegroundWindow()).c_str(),
                    static_cast<void*>(info.hwndActive), static_cast<void*>(info.hwndFocus),
                    static_cast<void*>(info.hwndCapture),
-                   Describe(WindowFromPoint(ToScreen(main_, tab))).c_str(),
+                   Describe(Under(tab)).c_str(),
                    Describe(main_).c_str());
       if (press == 1) Screenshot(nullptr, L"settings_pages_tab_press_lost");
       ASSERT_LT(GetTickCount() - start, kWait) << "the page never showed";
@@ -194,11 +194,12 @@ class SettingsPages : public ::testing::Test {
     }, kWait)) << "pointer at " << client.x << "," << client.y;
   }
 
-  // Whether a press at the client point reaches the main window: no other window lies above
-  // it there.
-  bool OnTopAt(POINT client) {
-    HWND under = WindowFromPoint(ToScreen(main_, client));
-    return under == main_ || IsChild(main_, under);
+  // The window a press at the client point reaches.
+  HWND Under(POINT client) const { return WindowFromPoint(ToScreen(main_, client)); }
+  // Whether the main window is the active one and no other window lies above it at the point.
+  bool InFrontAt(POINT client) const {
+    HWND under = Under(client);
+    return GetForegroundWindow() == main_ && (under == main_ || IsChild(main_, under));
   }
 
   // A press on a button of an inactive window activates it first, and under Wine the focus
@@ -208,14 +209,13 @@ class SettingsPages : public ::testing::Test {
   // activation, the host stays over the tabs' corner and takes the presses meant for them. So
   // the main window is also raised until it is the one under the point.
   void MakeActive(POINT client) {
-    if (GetForegroundWindow() == main_ && OnTopAt(client)) return;
+    if (InFrontAt(client)) return;
     EXPECT_TRUE(WaitUntil([&] {
-      SetWindowPos(main_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-      SetForegroundWindow(main_);
-      return WaitUntil([&] { return GetForegroundWindow() == main_ && OnTopAt(client); }, 1000);
+      BringToFront(main_);
+      return WaitUntil([&] { return InFrontAt(client); }, 1000);
     }, kWait)) << "the main window is not in front at " << client.x << "," << client.y
                << ": foreground " << Describe(GetForegroundWindow()) << ", under "
-               << Describe(WindowFromPoint(ToScreen(main_, client)));
+               << Describe(Under(client));
   }
 
   void PointerClick(POINT client) {
